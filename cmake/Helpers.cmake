@@ -1,0 +1,29 @@
+# rw_library(NAME SOURCES ... DEPS ...): one library per module, include root at the repository.
+function(rw_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# rw_test(NAME SOURCES ... DEPS ...): a GoogleTest program registered with CTest.
+# Tests run with the repository as working directory so fixture paths are stable.
+function(rw_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${name} PRIVATE RW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             RW_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  include(GoogleTest)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
+                       DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# rw_bench(NAME SOURCES ... DEPS ...): a Google Benchmark program; built, never run by ctest.
+function(rw_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${name} PRIVATE RW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,55 @@
+// Assets (sprites, textures, clips) are shared, immutable once decoded, and cached by the spec
+// that named them. Decoders are registered per kind by the modules that own the asset types and
+// must be safe to call from the scene-loading worker thread.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Asset {
+ public:
+  virtual ~Asset() = default;
+  // The file the asset came from, relative to the asset root, as scene data names it.
+  std::string path;
+};
+
+// Thrown by decoders; the message names the file and the problem.
+class AssetError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class AssetCache {
+ public:
+  // A decoder gets the spec as scene data wrote it (a path string, or an object with "file")
+  // and the asset root directory.
+  using Decoder = std::function<std::shared_ptr<Asset>(const nlohmann::json& spec,
+                                                       const std::string& root)>;
+
+  explicit AssetCache(std::string root = "assets") : root_(std::move(root)) {}
+  void set_root(std::string root) { root_ = std::move(root); }
+  const std::string& root() const { return root_; }
+
+  void register_decoder(const std::string& kind, Decoder d);
+  bool has_decoder(const std::string& kind) const;
+  // Returns the cached asset or decodes it; throws AssetError. Thread-safe.
+  std::shared_ptr<Asset> load(const std::string& kind, const nlohmann::json& spec);
+  // Drops every cached asset that nothing else holds; returns how many were released.
+  std::size_t release_unused();
+  std::size_t size() const;
+
+ private:
+  std::string root_;
+  mutable std::mutex mutex_;
+  std::map<std::string, Decoder> decoders_;
+  std::map<std::string, std::shared_ptr<Asset>> cache_;  // key: kind + "\n" + spec dump
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+// Component: a behaviour attached to a scene object. The engine calls its lifecycle hooks in
+// the order of the frame (awake, on_enable, start, update, on_disable, on_destroy) and its
+// input and contact hooks when the player or the physics touch its object.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/Handle.h"
+#include "engine/time/Routine.h"
+
+namespace engine {
+
+class Game;
+class Object;
+class TypeInfo;
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  Object& object() const { return *object_; }
+  Game& game() const;
+  Handle handle() const { return handle_; }
+  HandleTable& handles() const;
+  const TypeInfo& type() const { return *type_; }
+  const std::string& type_name() const;
+
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool on);
+  // Enabled, on an object that is active in the hierarchy, and not being destroyed.
+  bool is_active_and_enabled() const;
+
+  // Lifecycle.
+  virtual void awake() {}
+  virtual void on_enable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void on_disable() {}
+  virtual void on_destroy() {}
+
+  // The pointer pressed on this object's collider, moved while held, and released.
+  virtual void on_pointer_down() {}
+  virtual void on_pointer_drag() {}
+  virtual void on_pointer_up() {}
+  // Contacts begin: sent to every component of both objects, enabled or not.
+  virtual void on_trigger_enter_2d(Object& /*other*/) {}
+  virtual void on_collision_enter_2d(Object& /*other*/) {}
+  virtual void on_trigger_enter(Object& /*other*/) {}
+  // The application window lost (false) or regained (true) focus.
+  virtual void on_application_focus(bool /*focused*/) {}
+
+  // Adds this type's entries to its record in the state dump ("color", "text", ...).
+  virtual void write_state(nlohmann::json& /*out*/) const {}
+
+  // Routines run on this component and stop when its object is deactivated or destroyed.
+  RoutineHandle start_routine(Routine<> routine, std::string_view label = {});
+  void stop_routine(const RoutineHandle& handle);
+  void stop_all_routines();
+
+  // Delayed and repeating calls of a registered operation by name, in game time.
+  void invoke(std::string_view operation, float delay);
+  void invoke_repeating(std::string_view operation, float delay, float rate);
+  void cancel_invoke(std::string_view operation = {});
+  bool is_invoking(std::string_view operation = {}) const;
+
+ private:
+  friend class Object;
+  friend class World;
+  void schedule(std::string_view operation, float delay, float rate);
+
+  Object* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  Handle handle_;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool start_queued_ = false;
+  bool live_ = false;  // on_enable ran and on_disable has not
+  bool destroying_ = false;
+};
+
+}  // namespace engine

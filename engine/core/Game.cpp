@@ -1,0 +1,76 @@
+#include "engine/core/Game.h"
+
+#include <chrono>
+
+namespace engine {
+
+Game::Game(GameOptions options)
+    : options_(std::move(options)), assets_(options_.asset_root), random_(options_.seed) {
+  world_ = std::make_unique<World>(*this);
+  scheduler_.set_error_handler([this](const std::string& label, std::exception_ptr e) {
+    report(label, e);
+  });
+}
+
+Game::~Game() {
+  // Objects go first: their destructors release handles the world still refers to.
+  world_.reset();
+  subsystems_.clear();
+}
+
+SettingsStore& Game::settings() {
+  if (!settings_) throw std::logic_error("no settings store was opened for this game");
+  return *settings_;
+}
+
+void Game::step() {
+  if (options_.headless)
+    clock_.advance_headless();
+  else
+    clock_.advance(Clock::kHeadlessStep);
+  run_frame();
+}
+
+void Game::step(double real_dt) {
+  clock_.advance(real_dt);
+  run_frame();
+}
+
+void Game::advance(double seconds) {
+  const double until = clock_.real_time() + seconds - 1e-9;
+  while (clock_.real_time() < until) step();
+}
+
+void Game::run_frame() {
+  while (clock_.take_fixed_step())
+    for (auto& s : subsystems_) s->fixed_step(Clock::kFixedStep);
+  for (auto& s : subsystems_) s->input();
+  world_->run_starts();
+  world_->run_updates();
+  scheduler_.run_due();
+  for (auto& s : subsystems_) s->late_update();
+  for (auto& s : subsystems_) s->render();
+  scheduler_.run_end_of_frame();
+  world_->flush_destroys();
+  for (auto& s : subsystems_) s->end_of_frame();
+}
+
+void Game::report(const Component* c, std::string_view operation, std::exception_ptr e) {
+  std::string where = c ? c->type_name() + "." + std::string(operation) + " on " +
+                              c->object().path()
+                        : std::string(operation);
+  report(where, e);
+}
+
+void Game::report(std::string_view where, std::exception_ptr e) {
+  std::string what = "unknown error";
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::exception& ex) {
+    what = ex.what();
+  } catch (...) {
+  }
+  log_.error("Exception in " + std::string(where) + ": " + what);
+}
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+// Game: the one context every engine service hangs off. Tests make one, step it frame by
+// frame and throw it away; the app makes one for the run.
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Random.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/World.h"
+#include "engine/platform/DataDirs.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Scheduler.h"
+
+namespace engine {
+
+struct GameOptions {
+  bool headless = true;
+  uint64_t seed = 0;
+  std::string asset_root = "assets";
+};
+
+class Game {
+ public:
+  explicit Game(GameOptions options = {});
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  Log& log() { return log_; }
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+  Scheduler& scheduler() { return scheduler_; }
+  HandleTable& handles() { return handles_; }
+  TypeRegistry& types() { return types_; }
+  const TypeRegistry& types() const { return types_; }
+  World& world() { return *world_; }
+  AssetCache& assets() { return assets_; }
+  Random& random() { return random_; }
+  bool headless() const { return options_.headless; }
+  const GameOptions& options() const { return options_; }
+
+  // The settings store; throws std::logic_error when none was given.
+  SettingsStore& settings();
+  bool has_settings() const { return settings_ != nullptr; }
+  void set_settings(std::unique_ptr<SettingsStore> store) { settings_ = std::move(store); }
+  DataDirs& data_dirs() { return data_dirs_; }
+
+  template <class S, class... Args>
+  S& add_subsystem(Args&&... args) {
+    auto s = std::make_unique<S>(std::forward<Args>(args)...);
+    S& ref = *s;
+    subsystems_.push_back(std::move(s));
+    return ref;
+  }
+  template <class S>
+  S* subsystem() const {
+    for (auto& s : subsystems_)
+      if (auto* t = dynamic_cast<S*>(s.get())) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Subsystem>>& subsystems() const { return subsystems_; }
+
+  // One frame: 1/60 s headless; `real_dt` seconds in a window.
+  void step();
+  void step(double real_dt);
+  // Runs frames until `seconds` of real time have passed (headless clock).
+  void advance(double seconds);
+
+  // Runs an engine callback; an exception becomes an error line naming the component and
+  // operation, and the frame goes on.
+  template <class F>
+  void guard(const Component* c, std::string_view operation, F&& f) {
+    try {
+      f();
+    } catch (...) {
+      report(c, operation, std::current_exception());
+    }
+  }
+  void report(const Component* c, std::string_view operation, std::exception_ptr e);
+  void report(std::string_view where, std::exception_ptr e);
+
+  void request_quit() { quit_requested_ = true; }
+  bool quit_requested() const { return quit_requested_; }
+
+ private:
+  void run_frame();
+
+  GameOptions options_;
+  Log log_;
+  Clock clock_;
+  Scheduler scheduler_{clock_};
+  HandleTable handles_;
+  TypeRegistry types_;
+  AssetCache assets_;
+  Random random_;
+  DataDirs data_dirs_;
+  std::unique_ptr<SettingsStore> settings_;
+  std::unique_ptr<World> world_;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  bool quit_requested_ = false;
+};
+
+}  // namespace engine

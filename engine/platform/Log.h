@@ -1,0 +1,65 @@
+// The platform log: plain lines to stderr, to an optional file and to listeners.
+// Every line is kept in order for the state dump; one switch silences all of it.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+// Lines carry no timestamps or pids so that two headless runs with the same seed produce the
+// same bytes. Used from the main thread only: worker threads hand their messages over with their
+// other results, which also keeps listener order deterministic.
+class Log {
+ public:
+  using Listener = std::function<void(LogLevel, const std::string&)>;
+
+  Log();
+  Log(const Log&) = delete;
+  Log& operator=(const Log&) = delete;
+
+  // Appends to `file`; its directory must already exist. A file that cannot be opened is
+  // reported as a warning line and logging goes on without it.
+  void open_file(const std::filesystem::path& file);
+
+  void info(std::string_view line) { write(LogLevel::Info, line); }
+  void warning(std::string_view line) { write(LogLevel::Warning, line); }
+  void error(std::string_view line) { write(LogLevel::Error, line); }
+  void write(LogLevel level, std::string_view line);
+
+  // While disabled nothing reaches stderr, the file, the listeners or lines().
+  void set_enabled(bool on) { enabled_ = on; }
+  bool enabled() const { return enabled_; }
+  void set_stderr(bool on) { stderr_ = on; }
+
+  // Listeners registered while a line is being delivered see the next line, not this one;
+  // a listener removed while a line is being delivered is not called again, even for this line.
+  int add_listener(Listener listener);
+  void remove_listener(int id);
+
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  struct Slot {
+    int id;
+    std::shared_ptr<Listener> listener;
+  };
+
+  bool is_registered(int id) const;
+
+  bool enabled_ = true;
+  bool stderr_ = true;
+  std::ofstream file_;
+  std::vector<std::string> lines_;
+  std::vector<Slot> listeners_;
+  int next_listener_id_ = 1;
+};
+
+}  // namespace engine

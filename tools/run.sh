@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds and runs the game: a window when a display is there, the headless demo otherwise.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/tools/build.sh"
+build="${BUILD_DIR:-$root/build}"
+cd "$root"
+if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
+  exec "$build/app/robot-workshop" "$@"
+fi
+echo "run: no display; playing the headless demo (screenshot in build/demo.png)" >&2
+exec "$build/app/robot-workshop" --headless --seconds 5 --screenshot "$build/demo.png" --dump-state "$build/demo-state.json" "$@"

@@ -30,8 +30,8 @@ class AssetCache {
  public:
   // A decoder gets the spec as scene data wrote it (a path string, or an object with "file")
   // and the asset root directory.
-  using Decoder = std::function<std::shared_ptr<Asset>(const nlohmann::json& spec,
-                                                       const std::string& root)>;
+  using Decoder =
+      std::function<std::shared_ptr<Asset>(const nlohmann::json& spec, const std::string& root)>;
 
   explicit AssetCache(std::string root = "assets") : root_(std::move(root)) {}
   void set_root(std::string root) { root_ = std::move(root); }

@@ -4,11 +4,17 @@
 
 namespace engine {
 
-Game& Component::game() const { return object_->game(); }
+Game& Component::game() const {
+  return object_->game();
+}
 
-HandleTable& Component::handles() const { return object_->handles(); }
+HandleTable& Component::handles() const {
+  return object_->handles();
+}
 
-const std::string& Component::type_name() const { return type_->name; }
+const std::string& Component::type_name() const {
+  return type_->name;
+}
 
 void Component::set_enabled(bool on) {
   if (enabled_ == on) return;
@@ -25,7 +31,8 @@ bool Component::is_active_and_enabled() const {
 }
 
 RoutineHandle Component::start_routine(Routine<> routine, std::string_view label) {
-  std::string name = type_->name + "." + (label.empty() ? std::string("routine") : std::string(label));
+  std::string name =
+      type_->name + "." + (label.empty() ? std::string("routine") : std::string(label));
   if (!object_->active_in_hierarchy()) {
     // As on the phone: a routine cannot start on an inactive object.
     game().log().error("Coroutine '" + name + "' couldn't be started because the object '" +
@@ -35,11 +42,17 @@ RoutineHandle Component::start_routine(Routine<> routine, std::string_view label
   return game().scheduler().start(std::move(routine), this, object_, std::move(name));
 }
 
-void Component::stop_routine(const RoutineHandle& handle) { game().scheduler().stop(handle); }
+void Component::stop_routine(const RoutineHandle& handle) {
+  game().scheduler().stop(handle);
+}
 
-void Component::stop_all_routines() { game().scheduler().stop_owned_by(this); }
+void Component::stop_all_routines() {
+  game().scheduler().stop_owned_by(this);
+}
 
-void Component::invoke(std::string_view operation, float delay) { schedule(operation, delay, -1); }
+void Component::invoke(std::string_view operation, float delay) {
+  schedule(operation, delay, -1);
+}
 
 void Component::invoke_repeating(std::string_view operation, float delay, float rate) {
   schedule(operation, delay, rate < 0 ? 0 : rate);

@@ -7,9 +7,8 @@ namespace engine {
 Game::Game(GameOptions options)
     : options_(std::move(options)), assets_(options_.asset_root), random_(options_.seed) {
   world_ = std::make_unique<World>(*this);
-  scheduler_.set_error_handler([this](const std::string& label, std::exception_ptr e) {
-    report(label, e);
-  });
+  scheduler_.set_error_handler(
+      [this](const std::string& label, std::exception_ptr e) { report(label, e); });
 }
 
 Game::~Game() {
@@ -56,9 +55,9 @@ void Game::run_frame() {
 }
 
 void Game::report(const Component* c, std::string_view operation, std::exception_ptr e) {
-  std::string where = c ? c->type_name() + "." + std::string(operation) + " on " +
-                              c->object().path()
-                        : std::string(operation);
+  std::string where =
+      c ? c->type_name() + "." + std::string(operation) + " on " + c->object().path()
+        : std::string(operation);
   report(where, e);
 }
 

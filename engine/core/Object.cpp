@@ -58,14 +58,16 @@ Object::~Object() {
   game_->handles().remove(handle_);
 }
 
-HandleTable& Object::handles() const { return game_->handles(); }
+HandleTable& Object::handles() const {
+  return game_->handles();
+}
 
 std::string Object::path() const {
   std::string p = parent_ ? parent_->path() : std::string();
-  const bool is_template_root = !parent_ && !born_ && !game_->world().templates().empty() &&
-                                std::any_of(game_->world().templates().begin(),
-                                            game_->world().templates().end(),
-                                            [this](auto& t) { return t.get() == this; });
+  const bool is_template_root =
+      !parent_ && !born_ && !game_->world().templates().empty() &&
+      std::any_of(game_->world().templates().begin(), game_->world().templates().end(),
+                  [this](auto& t) { return t.get() == this; });
   return p + (is_template_root ? "@" : "/") + name_;
 }
 
@@ -111,7 +113,9 @@ Object& Object::root() {
   return *o;
 }
 
-void Object::mark_survives() { root().survives_ = true; }
+void Object::mark_survives() {
+  root().survives_ = true;
+}
 
 bool Object::survives() const {
   const Object* o = this;
@@ -128,6 +132,9 @@ void Object::set_parent(Object* parent, bool keep_world_position) {
   const Vec3 world_scale = lossy_scale();
   const bool was = active_in_hierarchy();
   auto self = game_->world().take(*this);
+  if (!self)
+    throw std::logic_error("'" + name_ +
+                           "' is not in the world yet: use add_child or World::adopt");
   parent_ = parent;
   if (parent)
     parent->children_.push_back(std::move(self));
@@ -145,6 +152,14 @@ void Object::set_parent(Object* parent, bool keep_world_position) {
     else
       game_->world().object_deactivated(*this);
   }
+}
+
+Object& Object::add_child(std::unique_ptr<Object> child) {
+  if (born_) return game_->world().adopt(std::move(child), this);
+  Object& ref = *child;
+  ref.parent_ = this;
+  children_.push_back(std::move(child));
+  return ref;
 }
 
 Vec3 Object::transform_point(Vec3 local) const {
@@ -188,7 +203,9 @@ const TypeInfo& Object::type_of(const std::type_info& t) const {
   return *info;
 }
 
-Component& Object::add_component(const TypeInfo& type) { return attach(type.create(), type); }
+Component& Object::add_component(const TypeInfo& type) {
+  return attach(type.create(), type);
+}
 
 Component& Object::attach(std::unique_ptr<Component> c, const TypeInfo& type) {
   c->object_ = this;
@@ -207,7 +224,9 @@ Component* Object::get_component(std::string_view type_name) const {
   return nullptr;
 }
 
-int Object::send_message(std::string_view operation) { return send_message(operation, Value()); }
+int Object::send_message(std::string_view operation) {
+  return send_message(operation, Value());
+}
 
 int Object::send_message(std::string_view operation, const Value& arg) {
   int ran = 0;

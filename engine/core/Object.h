@@ -19,7 +19,6 @@ namespace engine {
 class Game;
 class TypeInfo;
 
-
 class Object {
  public:
   Object(Game& game, std::string name);
@@ -45,6 +44,9 @@ class Object {
   Object* parent() const { return parent_; }
   // Moves this object under `parent` (null: a root). Keeps its world position by default.
   void set_parent(Object* parent, bool keep_world_position = true);
+  // Adds a detached subtree as the last child. Builds trees before World::adopt; on an object
+  // already in the world it is the same as adopting the child under this object.
+  Object& add_child(std::unique_ptr<Object> child);
   std::size_t child_count() const { return children_.size(); }
   Object* child(std::size_t i) const { return children_[i].get(); }
   std::vector<Object*> children() const;

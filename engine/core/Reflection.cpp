@@ -9,31 +9,50 @@ namespace engine {
 
 const char* arg_kind_name(ArgKind k) {
   switch (k) {
-    case ArgKind::None: return "none";
-    case ArgKind::Bool: return "bool";
-    case ArgKind::Int: return "int";
-    case ArgKind::Float: return "float";
-    case ArgKind::String: return "string";
-    case ArgKind::Object: return "object";
+    case ArgKind::None:
+      return "none";
+    case ArgKind::Bool:
+      return "bool";
+    case ArgKind::Int:
+      return "int";
+    case ArgKind::Float:
+      return "float";
+    case ArgKind::String:
+      return "string";
+    case ArgKind::Object:
+      return "object";
   }
   return "?";
 }
 
 const char* field_kind_name(FieldKind k) {
   switch (k) {
-    case FieldKind::Bool: return "bool";
-    case FieldKind::Int: return "int";
-    case FieldKind::Float: return "float";
-    case FieldKind::String: return "string";
-    case FieldKind::Vec2: return "vector2";
-    case FieldKind::Vec3: return "vector3";
-    case FieldKind::Color: return "colour";
-    case FieldKind::Enum: return "enumeration";
-    case FieldKind::List: return "list";
-    case FieldKind::ObjectRef: return "object reference";
-    case FieldKind::ComponentRef: return "component reference";
-    case FieldKind::Asset: return "asset";
-    case FieldKind::Event: return "event";
+    case FieldKind::Bool:
+      return "bool";
+    case FieldKind::Int:
+      return "int";
+    case FieldKind::Float:
+      return "float";
+    case FieldKind::String:
+      return "string";
+    case FieldKind::Vec2:
+      return "vector2";
+    case FieldKind::Vec3:
+      return "vector3";
+    case FieldKind::Color:
+      return "colour";
+    case FieldKind::Enum:
+      return "enumeration";
+    case FieldKind::List:
+      return "list";
+    case FieldKind::ObjectRef:
+      return "object reference";
+    case FieldKind::ComponentRef:
+      return "component reference";
+    case FieldKind::Asset:
+      return "asset";
+    case FieldKind::Event:
+      return "event";
   }
   return "?";
 }
@@ -233,15 +252,19 @@ nlohmann::json arg_json(const Value& v) {
   return std::visit(
       [](auto&& x) -> nlohmann::json {
         using X = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<X, std::monostate>) return nullptr;
+        if constexpr (std::is_same_v<X, std::monostate>)
+          return nullptr;
         else if constexpr (std::is_same_v<X, Object*>)
           return nlohmann::json{{"object", object_json(x)}};
-        else return x;
+        else
+          return x;
       },
       v.v);
 }
 
-nlohmann::json object_json(const Object* o) { return o ? nlohmann::json(o->path()) : nullptr; }
+nlohmann::json object_json(const Object* o) {
+  return o ? nlohmann::json(o->path()) : nullptr;
+}
 
 }  // namespace detail
 
@@ -312,8 +335,8 @@ void SceneEvent::invoke() const {
     if (!target) continue;  // a binding to a destroyed object does nothing, as on the phone
     Component* c = target->get_component(b.component);
     if (!c) {
-      target->game().log().error("event: '" + target->path() + "' has no " + b.component +
-                                 " for " + b.method);
+      target->game().log().error("event: '" + target->path() + "' has no " + b.component + " for " +
+                                 b.method);
       continue;
     }
     const OpInfo* op = c->type().find_op(b.method);

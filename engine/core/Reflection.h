@@ -48,7 +48,8 @@ class LoadContext {
                                        const std::function<bool(const Component&)>& matches,
                                        const std::string& wanted) = 0;
   // Decodes (or reuses) an asset; throws FieldError or AssetError naming the file.
-  virtual std::shared_ptr<Asset> load_asset(const std::string& kind, const nlohmann::json& spec) = 0;
+  virtual std::shared_ptr<Asset> load_asset(const std::string& kind,
+                                            const nlohmann::json& spec) = 0;
   virtual const TypeRegistry& types() const = 0;
 };
 
@@ -61,8 +62,19 @@ class CloneMap {
 };
 
 enum class FieldKind {
-  Bool, Int, Float, String, Vec2, Vec3, Color, Enum, List,
-  ObjectRef, ComponentRef, Asset, Event
+  Bool,
+  Int,
+  Float,
+  String,
+  Vec2,
+  Vec3,
+  Color,
+  Enum,
+  List,
+  ObjectRef,
+  ComponentRef,
+  Asset,
+  Event
 };
 const char* field_kind_name(FieldKind k);
 
@@ -293,8 +305,7 @@ template <class T>
 struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
   static constexpr FieldKind kind = FieldKind::Asset;
   static std::string detail(const TypeRegistry&) { return T::kAssetKind; }
-  static void read(std::shared_ptr<T>& m, const nlohmann::json& j, LoadContext& ctx,
-                   const void*) {
+  static void read(std::shared_ptr<T>& m, const nlohmann::json& j, LoadContext& ctx, const void*) {
     if (j.is_null()) {
       m.reset();
       return;
@@ -435,12 +446,19 @@ class TypeBuilder {
   }
   template <class Arg>
   static constexpr ArgKind arg_kind() {
-    if constexpr (std::is_same_v<Arg, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<Arg, int32_t>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<Arg, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<Arg, std::string>) return ArgKind::String;
-    else if constexpr (std::is_same_v<Arg, Object*>) return ArgKind::Object;
-    else static_assert(sizeof(Arg) == 0, "operations take no argument or one bool, int, float, string or Object*");
+    if constexpr (std::is_same_v<Arg, bool>)
+      return ArgKind::Bool;
+    else if constexpr (std::is_same_v<Arg, int32_t>)
+      return ArgKind::Int;
+    else if constexpr (std::is_same_v<Arg, float>)
+      return ArgKind::Float;
+    else if constexpr (std::is_same_v<Arg, std::string>)
+      return ArgKind::String;
+    else if constexpr (std::is_same_v<Arg, Object*>)
+      return ArgKind::Object;
+    else
+      static_assert(sizeof(Arg) == 0,
+                    "operations take no argument or one bool, int, float, string or Object*");
   }
   TypeRegistry& registry_;
   TypeInfo& info_;
@@ -494,9 +512,9 @@ TypeBuilder<T>& TypeBuilder<T>::field(std::string name, M T::*member) {
       throw std::logic_error("field " + info_.name + "." + name +
                              ": register its enumeration before the type");
   }
-  info_.fields.push_back(std::make_unique<MemberField<T, M>>(
-      std::move(name), FieldCodec<M>::detail(registry_), FieldCodec<Element>::detail(registry_),
-      member, extra));
+  info_.fields.push_back(
+      std::make_unique<MemberField<T, M>>(std::move(name), FieldCodec<M>::detail(registry_),
+                                          FieldCodec<Element>::detail(registry_), member, extra));
   return *this;
 }
 

@@ -22,6 +22,7 @@ std::unique_ptr<Object> World::make_detached(std::string name) {
 }
 
 Object& World::adopt(std::unique_ptr<Object> root, Object* parent) {
+  if (parent && !parent->born_) return parent->add_child(std::move(root));
   Object& ref = *root;
   ref.parent_ = parent;
   if (parent)
@@ -95,9 +96,13 @@ void World::object_deactivated(Object& o) {
   }
 }
 
-void World::component_enabled(Component& c) { wake(c.object(), c); }
+void World::component_enabled(Component& c) {
+  wake(c.object(), c);
+}
 
-void World::component_disabled(Component& c) { make_dead(c); }
+void World::component_disabled(Component& c) {
+  make_dead(c);
+}
 
 void World::run_starts() {
   std::vector<Handle> queue;
@@ -195,8 +200,8 @@ std::unique_ptr<Object> World::take(Object& o) {
   auto& list = o.parent_ ? o.parent_->children_ : roots_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &o; });
   if (it == list.end()) {
-    auto t = std::find_if(templates_.begin(), templates_.end(),
-                          [&](auto& p) { return p.get() == &o; });
+    auto t =
+        std::find_if(templates_.begin(), templates_.end(), [&](auto& p) { return p.get() == &o; });
     if (t == templates_.end()) return nullptr;
     auto owned = std::move(*t);
     templates_.erase(t);
@@ -307,14 +312,13 @@ std::size_t World::object_count() const {
 
 Object* World::find(std::string_view name_or_path) const {
   if (name_or_path.find('/') != std::string_view::npos) {
-    Object* o = find_path(name_or_path.front() == '/' ? name_or_path
-                                                      : "/" + std::string(name_or_path));
+    Object* o =
+        find_path(name_or_path.front() == '/' ? name_or_path : "/" + std::string(name_or_path));
     return o && o->active_in_hierarchy() ? o : nullptr;
   }
   Object* found = nullptr;
   for_each([&](Object& o) {
-    if (!found && o.active_in_hierarchy() && !o.destroying_ && o.name_ == name_or_path)
-      found = &o;
+    if (!found && o.active_in_hierarchy() && o.name_ == name_or_path) found = &o;
   });
   return found;
 }
@@ -322,7 +326,7 @@ Object* World::find(std::string_view name_or_path) const {
 Object* World::find_with_tag(std::string_view tag) const {
   Object* found = nullptr;
   for_each([&](Object& o) {
-    if (!found && o.active_in_hierarchy() && !o.destroying_ && o.tag_ == tag) found = &o;
+    if (!found && o.active_in_hierarchy() && o.tag_ == tag) found = &o;
   });
   return found;
 }
@@ -330,7 +334,7 @@ Object* World::find_with_tag(std::string_view tag) const {
 std::vector<Object*> World::find_all_with_tag(std::string_view tag) const {
   std::vector<Object*> out;
   for_each([&](Object& o) {
-    if (o.active_in_hierarchy() && !o.destroying_ && o.tag_ == tag) out.push_back(&o);
+    if (o.active_in_hierarchy() && o.tag_ == tag) out.push_back(&o);
   });
   return out;
 }

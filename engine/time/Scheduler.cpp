@@ -72,17 +72,18 @@ void Scheduler::stop_on_object(const void* owner_object) {
     if (s->owner_object == owner_object) cancel(s);
 }
 
-std::size_t Scheduler::routine_count() const { return routines_.size(); }
+std::size_t Scheduler::routine_count() const {
+  return routines_.size();
+}
 
 void Scheduler::wait_seconds(const std::shared_ptr<RoutineState>& s, std::coroutine_handle<> h,
                              double seconds, bool realtime) {
   const double now = realtime ? clock_.real_time() : clock_.game_time();
-  waits_.push_back({realtime ? Kind::RealTime : Kind::GameTime, clock_.frame(), now + seconds, s,
-                    h, nullptr});
+  waits_.push_back(
+      {realtime ? Kind::RealTime : Kind::GameTime, clock_.frame(), now + seconds, s, h, nullptr});
 }
 
-void Scheduler::wait_next_frame(const std::shared_ptr<RoutineState>& s,
-                                std::coroutine_handle<> h) {
+void Scheduler::wait_next_frame(const std::shared_ptr<RoutineState>& s, std::coroutine_handle<> h) {
   waits_.push_back({Kind::NextFrame, clock_.frame(), 0, s, h, nullptr});
 }
 

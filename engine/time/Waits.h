@@ -57,13 +57,23 @@ struct WaitUntil {
 };
 
 // Waits `seconds` of game time: stands still while the time scale is 0.
-inline WaitSeconds wait_seconds(double seconds) { return {seconds, false}; }
+inline WaitSeconds wait_seconds(double seconds) {
+  return {seconds, false};
+}
 // Waits `seconds` of real time, whatever the time scale.
-inline WaitSeconds wait_realtime(double seconds) { return {seconds, true}; }
-inline WaitFrame next_frame() { return {false}; }
+inline WaitSeconds wait_realtime(double seconds) {
+  return {seconds, true};
+}
+inline WaitFrame next_frame() {
+  return {false};
+}
 // Resumes after this frame has been drawn (screen capture reads the finished frame here).
-inline WaitFrame end_of_frame() { return {true}; }
-inline WaitUntil wait_until(std::function<bool()> ready) { return {std::move(ready)}; }
+inline WaitFrame end_of_frame() {
+  return {true};
+}
+inline WaitUntil wait_until(std::function<bool()> ready) {
+  return {std::move(ready)};
+}
 
 // Waits for a routine started elsewhere to end.
 inline WaitUntil wait_for(RoutineHandle h) {
@@ -85,8 +95,7 @@ struct WaitOperation {
 };
 
 template <class Op>
-  requires std::is_base_of_v<AsyncOperation, Op>
-WaitOperation<Op> wait_for(std::shared_ptr<Op> op) {
+requires std::is_base_of_v<AsyncOperation, Op> WaitOperation<Op> wait_for(std::shared_ptr<Op> op) {
   return {std::move(op)};
 }
 

@@ -16,6 +16,8 @@ for cmd in rsvg-convert montage; do
 done
 
 shopt -s nullglob
+# the pattern is a glob on purpose, so it stays unquoted
+# shellcheck disable=SC2206
 files=("$root"/assets/art/$pattern.svg)
 ((${#files[@]})) || { echo "make_contact_sheet: no SVG matches '$pattern'" >&2; exit 1; }
 

@@ -14,6 +14,8 @@
 #include "engine/core/Subsystem.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataDirs.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Links.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/time/Clock.h"
@@ -52,6 +54,8 @@ class Game {
   bool has_settings() const { return settings_ != nullptr; }
   void set_settings(std::unique_ptr<SettingsStore> store) { settings_ = std::move(store); }
   DataDirs& data_dirs() { return data_dirs_; }
+  Links& links() { return links_; }
+  Device& device() { return device_; }
 
   template <class S, class... Args>
   S& add_subsystem(Args&&... args) {
@@ -102,6 +106,8 @@ class Game {
   AssetCache assets_;
   Random random_;
   DataDirs data_dirs_;
+  Links links_{log_};
+  Device device_;
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<World> world_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;

@@ -1,0 +1,37 @@
+// What the game may ask of the device: memory, model, operating system, package id, the kind of
+// platform, keeping the screen awake. Values come from the platform configuration so tests and
+// low-end profiles can stand in for a phone.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+enum class PlatformKind { Android, WindowsEditor, OSXEditor, Other };
+
+struct DeviceInfo {
+  int memory_mb = 4096;
+  std::string model = "Desktop";
+  std::string os = "Linux";
+  int api_level = 30;
+  std::string package_id = "com.studio.robotworkshop";
+  PlatformKind kind = PlatformKind::Other;
+};
+
+class Device {
+ public:
+  Device() = default;
+  explicit Device(DeviceInfo info) : info_(std::move(info)) {}
+  const DeviceInfo& info() const { return info_; }
+  void set_info(DeviceInfo info) { info_ = std::move(info); }
+
+  // The window backend reads this and keeps the screen saver off while it is set.
+  void set_keep_screen_awake(bool on) { keep_awake_ = on; }
+  bool keep_screen_awake() const { return keep_awake_; }
+
+ private:
+  DeviceInfo info_;
+  bool keep_awake_ = false;
+};
+
+}  // namespace engine

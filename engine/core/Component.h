@@ -72,6 +72,7 @@ class Component {
  private:
   friend class Object;
   friend class World;
+  friend class TypeRegistry;
   void schedule(std::string_view operation, float delay, float rate);
 
   Object* object_ = nullptr;
@@ -82,6 +83,7 @@ class Component {
   bool started_ = false;
   bool start_queued_ = false;
   bool live_ = false;  // on_enable ran and on_disable has not
+  std::size_t live_index_ = 0;  // position in the world's update list while live_
   bool destroying_ = false;
 };
 

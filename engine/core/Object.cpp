@@ -53,6 +53,8 @@ Object::Object(Game& game, std::string name) : game_(&game), name_(std::move(nam
 }
 
 Object::~Object() {
+  // A detached tree dropped unadopted still holds live handles; a removed handle is a no-op.
+  for (auto& c : components_) game_->handles().remove(c->handle_);
   components_.clear();
   children_.clear();
   game_->handles().remove(handle_);

@@ -345,6 +345,8 @@ struct FieldCodec<std::vector<E>> {
         FieldCodec<E>::read(out[i], j[i], ctx, extra);
       } catch (const FieldError& e) {
         throw FieldError("element " + std::to_string(i) + ": " + e.what());
+      } catch (const AssetError& e) {
+        throw AssetError("element " + std::to_string(i) + ": " + e.what());
       }
     }
     m = std::move(out);
@@ -472,8 +474,13 @@ class TypeRegistry {
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = typeid(T);
-    info->create = [] { return std::unique_ptr<Component>(new T()); };
     TypeInfo& ref = *info;
+    // Components made for validation are never attached, yet know their type.
+    info->create = [&ref] {
+      auto c = std::unique_ptr<Component>(new T());
+      c->type_ = &ref;
+      return c;
+    };
     by_index_[typeid(T)] = &ref;
     by_name_[std::move(name)] = std::move(info);
     return TypeBuilder<T>(*this, ref);

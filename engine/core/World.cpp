@@ -38,6 +38,24 @@ Object& World::adopt(std::unique_ptr<Object> root, Object* parent) {
   return ref;
 }
 
+void World::adopt_all(std::vector<std::unique_ptr<Object>> roots) {
+  std::vector<Handle> order;
+  std::function<void(Object&)> born = [&](Object& o) {
+    o.born_ = true;
+    for (auto& c : o.children_) born(*c);
+  };
+  for (auto& r : roots) {
+    r->parent_ = nullptr;
+    born(*r);
+    order.push_back(r->handle_);
+    roots_.push_back(std::move(r));
+  }
+  for (Handle h : order) {
+    auto* o = static_cast<Object*>(game_.handles().get(h));
+    if (o && o->active_in_hierarchy()) object_activated(*o);
+  }
+}
+
 Object& World::add_template(std::unique_ptr<Object> root) {
   templates_.push_back(std::move(root));
   return *templates_.back();
@@ -54,6 +72,7 @@ void World::wake(Object& o, Component& c) {
 
 void World::make_live(Component& c) {
   c.live_ = true;
+  c.live_index_ = live_.size();
   live_.push_back(&c);
   game_.guard(&c, "OnEnable", [&] { c.on_enable(); });
   if (!c.started_ && !c.start_queued_) {
@@ -65,8 +84,7 @@ void World::make_live(Component& c) {
 void World::make_dead(Component& c) {
   if (!c.live_) return;
   c.live_ = false;
-  auto it = std::find(live_.begin(), live_.end(), &c);
-  if (it != live_.end()) *it = nullptr;
+  if (c.live_index_ < live_.size() && live_[c.live_index_] == &c) live_[c.live_index_] = nullptr;
   game_.guard(&c, "OnDisable", [&] { c.on_disable(); });
 }
 
@@ -126,6 +144,7 @@ void World::run_updates() {
     game_.guard(c, "Update", [&] { c->update(); });
   }
   std::erase(live_, nullptr);
+  for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->live_index_ = i;
 }
 
 void World::destroy(Object& object, float delay) {

@@ -24,6 +24,9 @@ class World {
   // Objects built outside the world (scene loading, cloning) wake only when adopted.
   std::unique_ptr<Object> make_detached(std::string name);
   Object& adopt(std::unique_ptr<Object> root, Object* parent = nullptr);
+  // Brings a whole scene's roots in before any of them wakes, so an awake can find any object
+  // of its scene by name.
+  void adopt_all(std::vector<std::unique_ptr<Object>> roots);
   // Templates belong to the open scene but are never in the hierarchy; clones come from them.
   Object& add_template(std::unique_ptr<Object> root);
   const std::vector<std::unique_ptr<Object>>& templates() const { return templates_; }

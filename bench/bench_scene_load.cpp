@@ -1,0 +1,132 @@
+// Cost of loading a scene of 1,000 objects with two components each (fields of several kinds,
+// object and component references): parsing alone (the part an asynchronous load moves to its
+// thread), building into the world, and a whole direct load that also replaces the open scene.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Game.h"
+#include "engine/scene/Install.h"
+#include "engine/scene/SceneBuilder.h"
+#include "engine/scene/SceneParser.h"
+
+namespace {
+
+using namespace engine;
+
+class Mover : public Component {
+ public:
+  float speed = 0;
+  Vec3 axis;
+  std::string label;
+  Ref<Object> target;
+};
+
+class Counter : public Component {
+ public:
+  int32_t count = 0;
+  Color tint;
+  Ref<Mover> mover;
+};
+
+constexpr int kRoots = 100;
+constexpr int kChildrenPerRoot = 9;  // 100 roots x (1 + 9) = 1,000 objects
+
+nlohmann::json make_scene() {
+  nlohmann::json objects = nlohmann::json::array();
+  for (int r = 0; r < kRoots; ++r) {
+    const std::string root = "Root_" + std::to_string(r);
+    auto node = [&](const std::string& name, int i) {
+      return nlohmann::json{
+          {"name", name},
+          {"position", {i, r, 0}},
+          {"components",
+           {{{"type", "Mover"},
+             {"speed", 1.5 * i},
+             {"axis", {0, 0, 1}},
+             {"label", name},
+             {"target", "/" + root}},
+            {{"type", "Counter"}, {"count", i}, {"tint", "#FF8800"}, {"mover", "/" + root}}}}};
+    };
+    nlohmann::json o = node(root, 0);
+    o["children"] = nlohmann::json::array();
+    for (int c = 1; c <= kChildrenPerRoot; ++c)
+      o["children"].push_back(node("Child_" + std::to_string(c), c));
+    objects.push_back(std::move(o));
+  }
+  return {{"name", "Big"}, {"objects", objects}};
+}
+
+class Fixture {
+ public:
+  Fixture() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "rw-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    dir_ = pattern;
+    std::ofstream(dir_ / "big.scene.json") << make_scene().dump(1);
+    game_ = std::make_unique<Game>(GameOptions{.headless = true, .asset_root = dir_.string()});
+    game_->log().set_stderr(false);
+    game_->types()
+        .add<Mover>("Mover")
+        .field("speed", &Mover::speed)
+        .field("axis", &Mover::axis)
+        .field("label", &Mover::label)
+        .field("target", &Mover::target);
+    game_->types()
+        .add<Counter>("Counter")
+        .field("count", &Counter::count)
+        .field("tint", &Counter::tint)
+        .field("mover", &Counter::mover);
+    install_scene(*game_, BuildList({{0, "Big", "big.scene.json"}}));
+  }
+  ~Fixture() {
+    game_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+  Game& game() { return *game_; }
+  std::filesystem::path file() const { return dir_ / "big.scene.json"; }
+
+ private:
+  std::filesystem::path dir_;
+  std::unique_ptr<Game> game_;
+};
+
+void BM_Parse(benchmark::State& state) {
+  Fixture f;
+  for (auto _ : state) {
+    ParsedScene s = parse_scene(f.file(), f.game().types(), f.game().assets());
+    benchmark::DoNotOptimize(s.objects.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kRoots * (1 + kChildrenPerRoot));
+}
+BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
+
+void BM_Instantiate(benchmark::State& state) {
+  Fixture f;
+  const ParsedScene parsed = parse_scene(f.file(), f.game().types(), f.game().assets());
+  for (auto _ : state) {
+    instantiate(f.game(), parsed);
+    state.PauseTiming();
+    f.game().world().clear_scene();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kRoots * (1 + kChildrenPerRoot));
+}
+BENCHMARK(BM_Instantiate)->Unit(benchmark::kMillisecond);
+
+// A direct load as the game does it: parse, build, destroy the previous copy, add the new one.
+void BM_LoadNow(benchmark::State& state) {
+  Fixture f;
+  auto& scenes = SceneManager::of(f.game());
+  scenes.load_now(0);
+  for (auto _ : state) scenes.load_now(0);
+  state.SetItemsProcessed(state.iterations() * kRoots * (1 + kChildrenPerRoot));
+}
+BENCHMARK(BM_LoadNow)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,35 @@
+#include "engine/scene/Check.h"
+
+#include <ostream>
+
+#include "engine/scene/LoadError.h"
+
+namespace engine {
+
+ParsedScene parse_build_scene(const BuildScene& entry, const std::filesystem::path& root,
+                              const TypeRegistry& types, AssetCache& assets,
+                              const ParseProgress& progress) {
+  ParsedScene scene = parse_scene(root / entry.file, types, assets, progress);
+  // A renamed file would make active_name() disagree with the build and with scenes that ask
+  // for the scene by name.
+  if (scene.name != entry.name)
+    throw LoadError(
+        scene.file, "/name",
+        "the scene is named '" + scene.name + "' but the build list names it '" + entry.name + "'");
+  return scene;
+}
+
+int check_build(const BuildList& build, const TypeRegistry& types, AssetCache& assets,
+                std::ostream& err) {
+  for (const BuildScene& entry : build.scenes()) {
+    try {
+      parse_build_scene(entry, assets.root(), types, assets);
+    } catch (const LoadError& e) {
+      err << e.what() << '\n';
+      return 2;
+    }
+  }
+  return 0;
+}
+
+}  // namespace engine

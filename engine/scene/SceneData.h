@@ -1,0 +1,75 @@
+// The parsed and validated form of a scene file: what parsing hands from the loading thread to
+// the main thread, where the scene builder turns it into objects. It holds no engine objects,
+// only the document, the component types and fields found in it and the assets it decoded.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class FieldInfo;
+class TypeInfo;
+
+// One "field": value entry of a component in the file.
+struct FieldValue {
+  const FieldInfo* field = nullptr;
+  const nlohmann::json* value = nullptr;  // points into ParsedScene::document
+  std::string pointer;
+};
+
+struct ComponentSpec {
+  const TypeInfo* type = nullptr;
+  std::optional<bool> enabled;
+  std::vector<FieldValue> fields;
+  std::string pointer;
+};
+
+struct NodeSpec {
+  std::string name;
+  std::string tag = "Untagged";
+  bool active = true;
+  bool survives = false;
+  Vec3 position;
+  Vec3 rotation;
+  Vec3 scale{1, 1, 1};
+  std::vector<ComponentSpec> components;
+  std::vector<std::unique_ptr<NodeSpec>> children;
+  std::string pointer;
+
+  // A descendant by relative path "A/B": first match depth first, as World::find_path does.
+  const NodeSpec* find_child(std::string_view path) const;
+  std::size_t count() const;  // this node and all its descendants
+};
+
+struct ParsedScene {
+  std::string file;  // as error lines name it
+  std::string name;
+  std::unique_ptr<nlohmann::json> document;
+  std::vector<std::unique_ptr<NodeSpec>> objects;
+  std::vector<std::unique_ptr<NodeSpec>> templates;
+  // Every asset the fields name, decoded while parsing; holding them here keeps a release of
+  // unused assets between parsing and activation from dropping them.
+  std::map<std::string, std::shared_ptr<Asset>> assets;
+
+  // "/Root/Child" among the scene's objects or "@Template/Child" among its templates: the first
+  // match in file order. Null when the path names nothing.
+  const NodeSpec* find(std::string_view path) const;
+  // The problem to report for a path that find() did not resolve.
+  static std::string unresolved(std::string_view path);
+  std::size_t object_count() const;
+
+  static std::string asset_key(const std::string& kind, const nlohmann::json& spec);
+};
+
+}  // namespace engine

@@ -1,0 +1,166 @@
+// Small component types and a text asset kind that the scene tests load scene files with:
+// one field of every kind, references to objects, components and templates, and a journal of
+// lifecycle calls to tell which objects were created and destroyed.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Game.h"
+#include "engine/scene/SceneManager.h"
+
+namespace scenetest {
+
+using namespace engine;
+
+enum class Mode { Coins = 0, Parts = 1 };
+
+class ScoreBoard : public Component {
+ public:
+  std::string text;
+  Color color;
+  Mode mode = Mode::Parts;
+  std::vector<int32_t> steps;
+  SceneEvent onFull;
+};
+
+// Component references pick by dynamic type: a BigBoard is a ScoreBoard.
+class BigBoard : public ScoreBoard {};
+
+class Spawner : public Component {
+ public:
+  Ref<Object> prefab;
+  Ref<ScoreBoard> board;
+  int32_t count = 0;
+  std::vector<Object*> spawned;
+  void Spawn(int32_t n) {
+    for (int32_t i = 0; i < n; ++i) spawned.push_back(&game().world().clone(*prefab));
+  }
+};
+
+class Spinner : public Component {
+ public:
+  float speed = 0;
+  Vec3 axis;
+  bool clockwise = false;
+};
+
+class Coin : public Component {
+ public:
+  int32_t value = 0;
+  Ref<Object> sparkle;
+};
+
+// A file of text below the asset root: "name.txt" or {"file": "name.txt"}.
+class TextAsset : public Asset {
+ public:
+  static constexpr const char* kAssetKind = "text";
+  std::string text;
+};
+
+class Sign : public Component {
+ public:
+  std::shared_ptr<TextAsset> words;
+  std::vector<std::shared_ptr<TextAsset>> pages;
+};
+
+// Writes "<object>.<hook>" into a journal the test owns.
+class Probe : public Component {
+ public:
+  static inline std::vector<std::string>* journal = nullptr;
+  void awake() override { note("awake"); }
+  void start() override { note("start"); }
+  void on_destroy() override { note("destroy"); }
+
+ private:
+  void note(const char* what) {
+    if (journal) journal->push_back(object().name() + "." + what);
+  }
+};
+
+// Asks for a scene change from its update, once.
+class Changer : public Component {
+ public:
+  std::string target;
+  bool done = false;
+  void update() override {
+    if (done) return;
+    done = true;
+    SceneManager::of(game()).load(target);
+  }
+};
+
+inline void register_types(Game& game) {
+  auto& t = game.types();
+  t.enumeration<Mode>("Mode", {{"Coins", 0}, {"Parts", 1}});
+  t.add<ScoreBoard>("ScoreBoard")
+      .field("text", &ScoreBoard::text)
+      .field("color", &ScoreBoard::color)
+      .field("mode", &ScoreBoard::mode)
+      .field("steps", &ScoreBoard::steps)
+      .field("onFull", &ScoreBoard::onFull);
+  t.add<BigBoard>("BigBoard");
+  t.add<Spawner>("Spawner")
+      .field("prefab", &Spawner::prefab)
+      .field("board", &Spawner::board)
+      .field("count", &Spawner::count)
+      .op("Spawn", &Spawner::Spawn);
+  t.add<Spinner>("Spinner")
+      .field("speed", &Spinner::speed)
+      .field("axis", &Spinner::axis)
+      .field("clockwise", &Spinner::clockwise);
+  t.add<Coin>("Coin").field("value", &Coin::value).field("sparkle", &Coin::sparkle);
+  t.add<Sign>("Sign").field("words", &Sign::words).field("pages", &Sign::pages);
+  t.add<Probe>("Probe");
+  t.add<Changer>("Changer").field("target", &Changer::target);
+  game.assets().register_decoder(TextAsset::kAssetKind, [](const nlohmann::json& spec,
+                                                           const std::string& root) {
+    const std::string name = spec.is_object() ? spec.value("file", "") : spec.get<std::string>();
+    std::ifstream in(std::filesystem::path(root) / name);
+    if (!in) throw AssetError(name + ": file not found");
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto asset = std::make_shared<TextAsset>();
+    asset->path = name;
+    asset->text = text.str();
+    return asset;
+  });
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "rw-scene-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path write(const std::string& name, const std::string& text) const {
+    const auto file = path_ / name;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline std::filesystem::path source_dir() {
+  return RW_SOURCE_DIR;
+}
+
+}  // namespace scenetest

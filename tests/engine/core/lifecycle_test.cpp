@@ -44,6 +44,22 @@ TEST_F(Lifecycle, SceneObjectsAwakeAndEnableAtAdoptThenStartBeforeFirstUpdate) {
   EXPECT_EQ(take(), (Calls{"A.update", "B.update"}));
 }
 
+struct Finder : engine::Component {
+  Object* seen = nullptr;
+  void awake() override { seen = game().world().find("Later"); }
+};
+
+TEST_F(Lifecycle, AWholeSceneIsInTheWorldBeforeAnyOfItWakes) {
+  game.types().add<Finder>("Finder");
+  std::vector<std::unique_ptr<Object>> roots;
+  roots.push_back(game.world().make_detached("First"));
+  auto& finder = roots.back()->add_component<Finder>();
+  roots.push_back(detached("Later"));
+  game.world().adopt_all(std::move(roots));
+  EXPECT_NE(finder.seen, nullptr);
+  EXPECT_EQ(take(), (Calls{"Later.awake", "Later.enable"}));
+}
+
 TEST_F(Lifecycle, InactiveObjectWakesWhenFirstActivated) {
   Object& o = game.world().adopt(detached("C", false));
   game.step();

@@ -35,6 +35,8 @@ class Component {
   void set_enabled(bool on);
   // Enabled, on an object that is active in the hierarchy, and not being destroyed.
   bool is_active_and_enabled() const;
+  // Destroy was asked for; the component still exists until the end of the frame.
+  bool destroy_pending() const { return destroy_pending_; }
 
   // Lifecycle.
   virtual void awake() {}
@@ -82,9 +84,10 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool start_queued_ = false;
-  bool live_ = false;  // on_enable ran and on_disable has not
+  bool live_ = false;           // on_enable ran and on_disable has not
   std::size_t live_index_ = 0;  // position in the world's update list while live_
   bool destroying_ = false;
+  bool destroy_pending_ = false;
 };
 
 }  // namespace engine

@@ -487,8 +487,11 @@ class TypeRegistry {
   }
   template <class E>
   void enumeration(std::string name, std::vector<std::pair<std::string, int>> members) {
-    auto info = std::make_unique<EnumInfo>(EnumInfo{std::move(name), std::move(members)});
-    enums_[typeid(E)] = std::move(info);
+    // Registering again updates in place: fields registered earlier keep pointing at it.
+    auto& slot = enums_[typeid(E)];
+    if (!slot) slot = std::make_unique<EnumInfo>();
+    slot->name = std::move(name);
+    slot->members = std::move(members);
   }
 
   const TypeInfo* find(std::string_view name) const;

@@ -165,7 +165,8 @@ void World::destroy(Object& object, float delay) {
 }
 
 void World::destroy(Component& component) {
-  if (component.destroying_) return;
+  if (component.destroying_ || component.destroy_pending_) return;
+  component.destroy_pending_ = true;
   pending_components_.push_back(component.handle_);
 }
 
@@ -331,8 +332,8 @@ std::size_t World::object_count() const {
 
 Object* World::find(std::string_view name_or_path) const {
   if (name_or_path.find('/') != std::string_view::npos) {
-    Object* o =
-        find_path(name_or_path.front() == '/' ? name_or_path : "/" + std::string(name_or_path));
+    // find_path takes the leading slash as optional, so the name can go in as it is.
+    Object* o = find_path(name_or_path);
     return o && o->active_in_hierarchy() ? o : nullptr;
   }
   Object* found = nullptr;

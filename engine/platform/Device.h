@@ -10,6 +10,9 @@ namespace engine {
 enum class PlatformKind { Android, WindowsEditor, OSXEditor, Other };
 
 struct DeviceInfo {
+  // This machine: memory from /proc/meminfo, the kernel's name and release as the OS text.
+  static DeviceInfo from_machine();
+
   int memory_mb = 4096;
   std::string model = "Desktop";
   std::string os = "Linux";

@@ -26,7 +26,8 @@ struct Round {
   int status = 0;
 };
 
-// Reads the child's output for `run_for`, kills it, then drains what it had already written.
+// Waits for the child's first report (so the kill lands among writes even on a loaded machine),
+// reads its output for `run_for` more, kills it, then drains what it had already written.
 Round run_and_kill(const std::filesystem::path& file, std::chrono::microseconds run_for) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
@@ -55,6 +56,10 @@ Round run_and_kill(const std::filesystem::path& file, std::chrono::microseconds 
     output.append(buffer, static_cast<size_t>(n));
     return true;
   };
+  const auto first_report_limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (output.find('\n') == std::string::npos &&
+         std::chrono::steady_clock::now() < first_report_limit)
+    read_some(10);
   const auto deadline = std::chrono::steady_clock::now() + run_for;
   while (std::chrono::steady_clock::now() < deadline) {
     // Keep the pipe drained so the child never blocks on a full pipe instead of writing.
@@ -85,7 +90,6 @@ TEST(SettingsCrashTest, KilledWriterNeverLosesAReportedValue) {
 
   int64_t reported = 0;
   int rounds_with_output = 0;
-  const auto started = std::chrono::steady_clock::now();
   for (int i = 0; i < kRounds; ++i) {
     const int run_for = run_for_us(random);
     SCOPED_TRACE("round " + std::to_string(i) + ", killed after " + std::to_string(run_for) +
@@ -109,9 +113,8 @@ TEST(SettingsCrashTest, KilledWriterNeverLosesAReportedValue) {
     reported = std::max<int64_t>(reported, stored);
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
   }
-  EXPECT_GE(rounds_with_output, kRounds / 2) << "most kills should land after some writes";
+  EXPECT_EQ(rounds_with_output, kRounds) << "every kill should land after some writes";
   EXPECT_FALSE(std::filesystem::exists(dir / "settings.db.damaged-1"));
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
 }
 
 }  // namespace

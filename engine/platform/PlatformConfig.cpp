@@ -1,0 +1,179 @@
+// Reading the platform configuration. Every problem names the file, the JSON pointer of the
+// offending value and what was expected, because these files are edited by hand.
+#include "engine/platform/PlatformConfig.h"
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+[[noreturn]] void fail(const std::filesystem::path& file, const std::string& pointer,
+                       const std::string& problem) {
+  throw ConfigError(file.string() + ": " + pointer + ": " + problem);
+}
+
+// nlohmann's "[json.exception.parse_error.101] parse error at line 3, column 5: ..." becomes
+// "line 3, column 5: ...", as the scene loader words it.
+std::string plain(std::string what) {
+  const auto close = what.find("] ");
+  if (!what.empty() && what.front() == '[' && close != std::string::npos)
+    what = what.substr(close + 2);
+  const std::string lead = "parse error at ";
+  if (what.rfind(lead, 0) == 0) what = what.substr(lead.size());
+  return what;
+}
+
+bool is_loopback_url(const std::string& url) {
+  std::string rest;
+  for (const char* scheme : {"http://", "https://"})
+    if (url.rfind(scheme, 0) == 0) rest = url.substr(std::string(scheme).size());
+  if (rest.empty()) return false;
+  const auto end = rest.find_first_of("/?#");
+  std::string authority = rest.substr(0, end);
+  if (authority.find('@') != std::string::npos) return false;
+  std::string host = authority;
+  if (!host.empty() && host.front() == '[') {
+    const auto close = host.find(']');
+    if (close == std::string::npos) return false;
+    host = host.substr(0, close + 1);
+  } else if (const auto colon = host.find(':'); colon != std::string::npos) {
+    host = host.substr(0, colon);
+  }
+  return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+}
+
+// A top-level key as a JSON pointer: "~" and "/" are escaped as RFC 6901 asks.
+std::string pointer_to(const std::string& key) {
+  std::string out = "/";
+  for (char ch : key) {
+    if (ch == '~')
+      out += "~0";
+    else if (ch == '/')
+      out += "~1";
+    else
+      out += ch;
+  }
+  return out;
+}
+
+int read_int(const json& v, const std::filesystem::path& file, const std::string& pointer,
+             int min) {
+  if (!v.is_number_integer()) fail(file, pointer, "expected an integer");
+  const auto n = v.get<int64_t>();
+  if (n < min || n > INT32_MAX)
+    fail(file, pointer, "expected an integer of at least " + std::to_string(min));
+  return static_cast<int>(n);
+}
+
+std::string read_text(const json& v, const std::filesystem::path& file,
+                      const std::string& pointer) {
+  if (!v.is_string()) fail(file, pointer, "expected a string");
+  return v.get<std::string>();
+}
+
+}  // namespace
+
+const char* network_kind_name(NetworkKind kind) {
+  switch (kind) {
+    case NetworkKind::Wifi:
+      return "wifi";
+    case NetworkKind::Cellular:
+      return "cellular";
+    case NetworkKind::None:
+      break;
+  }
+  return "none";
+}
+
+bool PlatformConfig::remote_config_is_url() const {
+  return remote_config && remote_config->find("://") != std::string::npos;
+}
+
+PlatformConfig PlatformConfig::load(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ConfigError(file.string() + ": cannot be read (missing or not a file)");
+  std::stringstream text;
+  text << in.rdbuf();
+  return parse(text.str(), file);
+}
+
+PlatformConfig PlatformConfig::parse(const std::string& text, const std::filesystem::path& file) {
+  json root;
+  try {
+    root = json::parse(text);
+  } catch (const json::parse_error& e) {
+    throw ConfigError(file.string() + ": " + plain(e.what()));
+  }
+  if (!root.is_object()) fail(file, "", "expected an object of settings");
+
+  PlatformConfig c;
+  using Reader = std::function<void(const json&, const std::string&)>;
+  const std::map<std::string, Reader> readers = {
+      {"network",
+       [&](const json& v, const std::string& p) {
+         const std::string kind = v.is_string() ? v.get<std::string>() : std::string();
+         if (kind == "wifi")
+           c.network = NetworkKind::Wifi;
+         else if (kind == "cellular")
+           c.network = NetworkKind::Cellular;
+         else if (kind == "none")
+           c.network = NetworkKind::None;
+         else
+           fail(file, p, "expected \"wifi\", \"cellular\" or \"none\"");
+       }},
+      {"pingTarget",
+       [&](const json& v, const std::string& p) {
+         c.ping_target = read_text(v, file, p);
+         if (c.ping_target.empty()) fail(file, p, "expected an address such as \"127.0.0.1\"");
+       }},
+      {"pingReplyMs",
+       [&](const json& v, const std::string& p) { c.ping_reply_ms = read_int(v, file, p, 0); }},
+      {"memoryMb",
+       [&](const json& v, const std::string& p) { c.memory_mb = read_int(v, file, p, 1); }},
+      {"deviceModel",
+       [&](const json& v, const std::string& p) { c.device_model = read_text(v, file, p); }},
+      {"osText", [&](const json& v, const std::string& p) { c.os_text = read_text(v, file, p); }},
+      {"apiLevel",
+       [&](const json& v, const std::string& p) { c.api_level = read_int(v, file, p, 0); }},
+      {"packageId",
+       [&](const json& v, const std::string& p) { c.package_id = read_text(v, file, p); }},
+      {"remoteConfig",
+       [&](const json& v, const std::string& p) {
+         if (v.is_null()) return;
+         std::string source = read_text(v, file, p);
+         if (source.find("://") != std::string::npos) {
+           // Nothing here may reach beyond this machine.
+           if (!is_loopback_url(source))
+             fail(file, p,
+                  "a remote-configuration address must be on 127.0.0.1 (got \"" + source + "\")");
+         } else {
+           if (source.empty()) fail(file, p, "expected a file path or a loopback address");
+           const std::filesystem::path path(source);
+           if (path.is_relative()) source = (file.parent_path() / path).lexically_normal().string();
+         }
+         c.remote_config = source;
+       }},
+      {"analyticsEnabled",
+       [&](const json& v, const std::string& p) {
+         if (!v.is_boolean()) fail(file, p, "expected true or false");
+         c.analytics_enabled = v.get<bool>();
+       }},
+  };
+  for (const auto& [key, value] : root.items()) {
+    const std::string p = pointer_to(key);
+    auto it = readers.find(key);
+    if (it == readers.end()) fail(file, p, "unknown key \"" + key + "\"");
+    it->second(value, p);
+  }
+  return c;
+}
+
+}  // namespace engine

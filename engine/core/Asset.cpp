@@ -1,6 +1,19 @@
 #include "engine/core/Asset.h"
 
+#include <filesystem>
+
 namespace engine {
+
+std::string asset_spec_file(const nlohmann::json& spec, const std::string& kind) {
+  if (spec.is_string()) return spec.get<std::string>();
+  if (spec.is_object() && spec.contains("file") && spec["file"].is_string())
+    return spec["file"].get<std::string>();
+  throw AssetError(kind + " is written as a path or {\"file\": path, ...}, not " + spec.dump());
+}
+
+std::string asset_full_path(const std::string& root, const std::string& file) {
+  return root.empty() ? file : (std::filesystem::path(root) / file).string();
+}
 
 void AssetCache::register_decoder(const std::string& kind, Decoder d) {
   std::lock_guard lock(mutex_);

@@ -26,6 +26,12 @@ class AssetError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The file an asset spec names: a path string, or an object with "file". Throws AssetError
+// that says how `kind` (e.g. "an image") is written.
+std::string asset_spec_file(const nlohmann::json& spec, const std::string& kind);
+// `file` below the asset root (an empty root: as given).
+std::string asset_full_path(const std::string& root, const std::string& file);
+
 class AssetCache {
  public:
   // A decoder gets the spec as scene data wrote it (a path string, or an object with "file")

@@ -471,6 +471,9 @@ class TypeRegistry {
   template <class T>
   TypeBuilder<T> add(std::string name) {
     static_assert(std::is_base_of_v<Component, T>);
+    // Replacing a record would leave live components pointing at a freed TypeInfo.
+    if (by_name_.count(name) || by_index_.count(typeid(T)))
+      throw std::logic_error("component type '" + name + "' is already registered");
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = typeid(T);

@@ -1,6 +1,7 @@
 // Reading the platform configuration. Every problem names the file, the JSON pointer of the
 // offending value and what was expected, because these files are edited by hand.
 #include "engine/platform/PlatformConfig.h"
+#include "engine/platform/JsonText.h"
 
 #include <fstream>
 #include <functional>
@@ -20,15 +21,8 @@ using nlohmann::json;
   throw ConfigError(file.string() + ": " + pointer + ": " + problem);
 }
 
-// nlohmann's "[json.exception.parse_error.101] parse error at line 3, column 5: ..." becomes
-// "line 3, column 5: ...", as the scene loader words it.
 std::string plain(std::string what) {
-  const auto close = what.find("] ");
-  if (!what.empty() && what.front() == '[' && close != std::string::npos)
-    what = what.substr(close + 2);
-  const std::string lead = "parse error at ";
-  if (what.rfind(lead, 0) == 0) what = what.substr(lead.size());
-  return what;
+  return plain_json_error(std::move(what));
 }
 
 bool is_loopback_url(const std::string& url) {

@@ -1,0 +1,89 @@
+// AssignAdIds_Zel: the ad manager. It lives in the start-up scene and survives every scene
+// change; it holds the ad unit ids, the ad switches and the publisher's links, reads the stored
+// banner settings when it is created, and offers the banner operations that screens call when
+// they start. Reached through `instance`, the most recently created manager.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ads/config/AdEnums.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+class BannerAds;
+
+namespace engine {
+class TypeRegistry;
+}
+
+class AssignAdIds_Zel : public engine::Component {
+ public:
+  // The store's public app-details page; the app's package id follows.
+  static constexpr const char* kStoreDetailsLink = "https://play.google.com/store/apps/details?id=";
+  // Devices with at least this much system memory never run in low-end mode.
+  static constexpr int kLowEndMemoryLimitMb = 2101;
+
+  // Set when a manager is created, cleared when that manager goes; null in a scene started on
+  // its own, and every caller must then skip its ad call.
+  static AssignAdIds_Zel* instance;
+
+  bool TestingInEditor = false;
+  bool IsForFamily = false;
+  bool AdmobTestIds = false;
+  bool SetLowEndDevices = false;
+  // The object carrying the interstitial caller (AdsCaller_Zel).
+  engine::Ref<engine::Object> adCaller;
+  std::string admobBanner;
+  std::string admobInterstial;
+  std::string admobRewarded;
+  std::vector<std::string> BannerIds;
+  std::vector<std::string> InterIDs;
+  std::vector<std::string> RewardedIDs;
+  AdPosition adsPosition = AdPosition::Top;
+  BannerType bannerType = BannerType::Simple_Banner;
+  ShowBannerEnum showBanner = ShowBannerEnum::showBanner;
+  bool wantToSkipFirstAd = false;
+  std::string ironSourceID;
+  std::string moreGames;
+  std::string ratesusAndroid;
+  std::string rates_us;
+  std::string privacypolicy;
+  std::string gifAdsDropboxLink;
+  std::string textToShare;
+
+  ~AssignAdIds_Zel() override;
+
+  void awake() override;
+  void on_destroy() override;
+
+  // Banner operations; each asks the network adapter, and does nothing while none is plugged in.
+  void ShowBanner();
+  void HideBanner();
+  void RequestBanner();
+  void ShowMyBanner();
+  void DestoryBanner();
+  // Hands the placement to the interstitial caller on `adCaller`; `oneToOne` has no effect.
+  void CallInterstitialAd(Adspref adspref, bool oneToOne);
+
+  // The adapter that owns the banner plugs itself in here, and unplugs (null) when it goes.
+  void set_banner_ads(BannerAds* ads) { banner_ads_ = ads; }
+  BannerAds* banner_ads() const { return banner_ads_; }
+
+  static void register_type(engine::TypeRegistry& types);
+
+ private:
+  bool banners_on() const { return showBanner == ShowBannerEnum::showBanner; }
+  bool holds_banner() const;
+  void read_stored_banner_settings();
+  // Runs `fn`; a failure goes to the exception report under "AssignAdIds_Zel : <op>()".
+  template <class F>
+  void guarded(const char* operation, F&& fn);
+
+  BannerAds* banner_ads_ = nullptr;
+  // First start and now, for the retention event (local date-time ticks).
+  int64_t oldDate = 0;
+  int64_t currentDate = 0;
+};

@@ -1,0 +1,78 @@
+// Option parsing. CLI11 prints its own usage on errors; we print one line instead, because the
+// contract is a single line on standard error and exit status 2 for every argument error.
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+std::optional<int> parse_command_line(int argc, const char* const* argv, RunOptions& options,
+                                      std::ostream& out, std::ostream& err) {
+  CLI::App cli{"Robot Workshop: with no options, opens the game window at build index 0.",
+               "robot-workshop"};
+  cli.get_formatter()->column_width(30);
+
+  std::string data_dir, config, scene_file, script, screenshot;
+  std::string scene, dump_state;
+  double seconds = 0;
+  uint64_t seed = 0;
+
+  cli.add_flag("--headless", options.headless,
+               "No window: offscreen rendering, 60 simulated frames a second, as fast as it runs");
+  cli.add_option("--data-dir", data_dir,
+                 "Persistent data directory (default $XDG_DATA_HOME/robot-workshop)")
+      ->type_name("DIR");
+  cli.add_option("--config", config, "Platform configuration (default config/desktop.json)")
+      ->type_name("FILE");
+  auto* scene_opt =
+      cli.add_option("--scene", scene, "Start in this scene of the build list")->type_name("NAME");
+  auto* file_opt =
+      cli.add_option("--scene-file", scene_file, "Start in a scene file outside the build list")
+          ->type_name("FILE");
+  cli.add_option("--script", script, "Scripted input: a JSON array of timed steps")
+      ->type_name("FILE");
+  auto* seconds_opt =
+      cli.add_option("--seconds", seconds,
+                     "Stop after S seconds of frame-clock time (headless default: 1 s after the "
+                     "script's last step)")
+          ->type_name("S");
+  cli.add_option("--seed", seed, "Seed of every random choice (default 0)")->type_name("N");
+  cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame")->type_name("FILE");
+  cli.add_option("--dump-state", dump_state, "Write the state JSON at exit (- for standard output)")
+      ->type_name("FILE");
+  cli.add_flag("--check", options.check,
+               "Load and validate every scene of the build list, print what is wrong, exit 0 or 2");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out << cli.help();
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    err << "robot-workshop: " << e.what() << " (see --help)\n";
+    return 2;
+  }
+
+  // Checked here rather than with CLI11's validators, whose notes would break the one-line help.
+  if (*scene_opt && *file_opt) {
+    err << "robot-workshop: --scene and --scene-file name two start scenes; give one (see "
+           "--help)\n";
+    return 2;
+  }
+  if (*seconds_opt && !(seconds > 0)) {
+    err << "robot-workshop: --seconds: expected a positive number of seconds (see --help)\n";
+    return 2;
+  }
+  if (!data_dir.empty()) options.data_dir = data_dir;
+  if (!config.empty()) options.config = config;
+  if (*scene_opt) options.scene = scene;
+  if (!scene_file.empty()) options.scene_file = scene_file;
+  if (!script.empty()) options.script = script;
+  if (*seconds_opt) options.seconds = seconds;
+  options.seed = seed;
+  if (!screenshot.empty()) options.screenshot = screenshot;
+  if (!dump_state.empty()) options.dump_state = dump_state;
+  return std::nullopt;
+}
+
+}  // namespace app

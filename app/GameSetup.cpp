@@ -1,0 +1,100 @@
+// Module installation. Each engine module offers install_<module>(Game&, ...) in
+// engine/<module>/Install.h; the order below is their dependency order (input before the modules
+// that register hit testers, render before UI).
+#include "app/GameSetup.h"
+
+#include "app/Registration.h"
+#include "app/SceneStart.h"
+#include "engine/anim/Install.h"
+#include "engine/audio/Install.h"
+#include "engine/input/Install.h"
+#include "engine/physics/Install.h"
+#include "engine/render/Install.h"
+#include "engine/tween/Install.h"
+#include "engine/ui/Install.h"
+
+namespace app {
+
+std::filesystem::path resolve_default_path(const std::filesystem::path& relative) {
+  std::error_code ec;
+  if (std::filesystem::exists(relative, ec)) return relative;
+#ifdef RW_SOURCE_DIR
+  const std::filesystem::path in_tree = std::filesystem::path(RW_SOURCE_DIR) / relative;
+  if (std::filesystem::exists(in_tree, ec)) return in_tree;
+#endif
+  return relative;
+}
+
+std::filesystem::path config_path(const RunOptions& options) {
+  return options.config.empty() ? resolve_default_path("config/desktop.json") : options.config;
+}
+
+std::filesystem::path asset_root(const RunOptions& options) {
+  return options.asset_root.empty() ? resolve_default_path("assets") : options.asset_root;
+}
+
+namespace {
+
+// The device as the configuration describes it, the machine's own values elsewhere.
+void apply_platform_config(engine::Game& game, const RunOptions& options,
+                           const engine::PlatformConfig& config) {
+  engine::DeviceInfo info = engine::DeviceInfo::from_machine();
+  if (config.memory_mb) info.memory_mb = *config.memory_mb;
+  if (config.device_model) info.model = *config.device_model;
+  if (config.os_text) info.os = *config.os_text;
+  if (config.api_level) info.api_level = *config.api_level;
+  if (config.package_id) info.package_id = *config.package_id;
+  game.device().set_info(std::move(info));
+  // Only a window run on a desktop hands links to the browser; every run records them.
+  game.links().set_launch(!options.headless);
+}
+
+void install_modules(engine::Game& game, const RunOptions& options,
+                     const engine::PlatformConfig& config) {
+  apply_platform_config(game, options, config);
+  engine::install_input(game);
+  install_scene_module(game, asset_root(options));
+  // Render registers the screen locator (world positions through the main camera); UI then adds
+  // its hit tester (priority 0) and widens the locator to rectangles.
+  engine::install_render(game, engine::RenderOptions{.headless = options.headless});
+  engine::install_ui(game);
+  engine::install_physics(game);  // the 2D collider hit tester (priority 10)
+  engine::install_audio(game, options.headless);
+  engine::install_tween(game);
+  engine::install_anim(game);  // after render: particles use SpriteRenderer
+}
+
+}  // namespace
+
+std::unique_ptr<engine::Game> build_game(const RunOptions& options,
+                                         const engine::PlatformConfig& config) {
+  auto game = std::make_unique<engine::Game>(engine::GameOptions{
+      .headless = options.headless, .seed = options.seed, .asset_root = asset_root(options)});
+  install_modules(*game, options, config);
+  register_app_types(*game);
+  register_game_types(*game);
+  return game;
+}
+
+void open_storage(engine::Game& game, const RunOptions& options) {
+  engine::DataDirs& dirs = game.data_dirs();
+  dirs.persistent =
+      options.data_dir.empty() ? engine::DataDirs::default_persistent() : options.data_dir;
+  try {
+    dirs.ensure();
+  } catch (const std::filesystem::filesystem_error& e) {
+    throw std::runtime_error(dirs.persistent.string() +
+                             ": cannot create the data directory: " + e.code().message());
+  }
+  game.log().open_file(dirs.persistent / "log.txt");
+  game.set_settings(engine::SettingsStore::open(dirs.persistent / "settings.db", game.log()));
+}
+
+std::unique_ptr<engine::Game> make_game(const RunOptions& options) {
+  const engine::PlatformConfig config = engine::PlatformConfig::load(config_path(options));
+  auto game = build_game(options, config);
+  open_storage(*game, options);
+  return game;
+}
+
+}  // namespace app

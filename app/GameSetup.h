@@ -1,0 +1,30 @@
+// Making the Game for a run or a test: every engine module installed in dependency order, the
+// app's and the game layers' types registered, then the log file and the settings store opened.
+// Building touches no file in the data directory, so a run that fails to load leaves none.
+#pragma once
+
+#include <memory>
+
+#include "app/RunOptions.h"
+#include "engine/core/Game.h"
+#include "engine/platform/PlatformConfig.h"
+
+namespace app {
+
+// The configuration file the options name, or the default one.
+std::filesystem::path config_path(const RunOptions& options);
+std::filesystem::path asset_root(const RunOptions& options);
+
+// The Game with every module and type, the build list read (throws engine::LoadError), nothing
+// written anywhere.
+std::unique_ptr<engine::Game> build_game(const RunOptions& options,
+                                         const engine::PlatformConfig& config);
+// Creates the data directory and opens <data-dir>/log.txt and <data-dir>/settings.db. Throws
+// std::runtime_error naming the path when that is impossible.
+void open_storage(engine::Game& game, const RunOptions& options);
+
+// Both, after reading the platform configuration (throws engine::ConfigError): the Game of a
+// run that has been checked and goes ahead, and of the tests' TestGame.
+std::unique_ptr<engine::Game> make_game(const RunOptions& options);
+
+}  // namespace app

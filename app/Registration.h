@@ -1,0 +1,16 @@
+// Registration of the component types that live above the engine: the app's own utilities and
+// every game-layer type (shell, games, ads, promo, services).
+#pragma once
+
+namespace engine {
+class Game;
+}
+
+namespace app {
+
+// The app's utility components (ObjectSwitch).
+void register_app_types(engine::Game& game);
+// Every game-layer component type and enumeration; runs after every engine module is installed.
+void register_game_types(engine::Game& game);
+
+}  // namespace app

@@ -1,0 +1,117 @@
+// SDL event translation and frame pacing for window mode. Frames last what the real clock says
+// (capped, so a stall does not teleport everything); the loop sleeps off what is left of a
+// 60 Hz frame when the renderer does not wait for vertical sync itself.
+#include "app/WindowLoop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "app/ScriptPlayer.h"
+#include "engine/core/Game.h"
+#include "engine/input/Input.h"
+
+namespace app {
+
+namespace {
+
+// A frame longer than this (a debugger pause, a dragged window) counts as this long.
+constexpr double kMaxFrame = 0.25;
+constexpr double kTargetFrame = 1.0 / 60.0;
+
+engine::Vec2 at(int x, int y) {
+  return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+void translate(const SDL_Event& e, engine::Game& game, engine::Input* input) {
+  switch (e.type) {
+    case SDL_QUIT:
+      game.request_quit();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (input && e.button.button == SDL_BUTTON_LEFT)
+        input->queue_pointer_down(at(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (input && e.button.button == SDL_BUTTON_LEFT)
+        input->queue_pointer_up(at(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (input) input->queue_pointer_move(at(e.motion.x, e.motion.y));
+      break;
+    case SDL_KEYDOWN:
+      // Held keys repeat; the game sees one press.
+      if (input && !e.key.repeat) input->queue_key_down(e.key.keysym.sym);
+      break;
+    case SDL_KEYUP:
+      if (input) input->queue_key_up(e.key.keysym.sym);
+      break;
+    case SDL_WINDOWEVENT:
+      if (!input) break;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input->set_focus(false);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input->set_focus(true);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+VideoSession::VideoSession() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error_ = std::string("no display to open a window on (SDL: ") + SDL_GetError() +
+             "); run with --headless to play without a window";
+    return;
+  }
+  started_ = true;
+  // Without a display SDL quietly falls back to its offscreen driver: a window nobody sees.
+  // That is a choice only when SDL_VIDEODRIVER asked for it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool invisible =
+      driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (invisible && !(asked && std::strcmp(asked, driver) == 0))
+    error_ =
+        "no display to open a window on (DISPLAY and WAYLAND_DISPLAY name none); run with "
+        "--headless to play without a window";
+}
+
+VideoSession::~VideoSession() {
+  if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void run_window_loop(engine::Game& game, ScriptPlayer& player, std::optional<double> seconds) {
+  using Clock = std::chrono::steady_clock;
+  auto* input = game.subsystem<engine::Input>();
+  bool cursor_shown = true;
+  auto last = Clock::now();
+  double dt = kTargetFrame;
+  while (!game.quit_requested()) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) translate(e, game, input);
+    if (game.quit_requested()) break;
+
+    player.before_frame(game.clock().real_time() + dt);
+    game.step(dt);
+
+    if (input && input->cursor_visible() != cursor_shown) {
+      cursor_shown = input->cursor_visible();
+      SDL_ShowCursor(cursor_shown ? SDL_ENABLE : SDL_DISABLE);
+    }
+    if (seconds && game.clock().real_time() >= *seconds - 1e-9) break;
+
+    const auto spent = std::chrono::duration<double>(Clock::now() - last).count();
+    if (spent < kTargetFrame)
+      std::this_thread::sleep_for(std::chrono::duration<double>(kTargetFrame - spent));
+    const auto now = Clock::now();
+    dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrame);
+    last = now;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#include "engine/anim/Install.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/Game.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+void install_anim(Game& game) {
+  AssetCache& cache = game.assets();
+  // Frames go through the cache, so a sprite shared by several controllers decodes once.
+  AnimatorController::SpriteLoader sprites = [&cache](const nlohmann::json& spec) {
+    auto sprite = std::dynamic_pointer_cast<Sprite>(cache.load(Sprite::kAssetKind, spec));
+    if (!sprite) throw AssetError("frame " + spec.dump() + " is not a sprite");
+    return sprite;
+  };
+  cache.register_decoder(AnimatorController::kAssetKind,
+                         [sprites](const nlohmann::json& spec, const std::string& root) {
+                           return load_animator_controller(spec, root, sprites);
+                         });
+  Animator::register_type(game.types());
+  ParticleSystem::register_type(game.types());
+}
+
+}  // namespace engine

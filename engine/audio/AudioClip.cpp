@@ -1,0 +1,108 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+namespace {
+
+constexpr SDL_AudioFormat kFormat = AUDIO_S16SYS;
+
+std::string sdl_error() {
+  const char* e = SDL_GetError();
+  return e && *e ? e : "unknown error";
+}
+
+// Frees what SDL_LoadWAV_RW allocated on every path out of decode_wav.
+struct WavBuffer {
+  Uint8* data = nullptr;
+  Uint32 size = 0;
+  ~WavBuffer() {
+    if (data) SDL_FreeWAV(data);
+  }
+};
+
+struct StreamDeleter {
+  void operator()(SDL_AudioStream* s) const { SDL_FreeAudioStream(s); }
+};
+
+std::vector<int16_t> convert(const SDL_AudioSpec& spec, const WavBuffer& wav,
+                             const std::string& path) {
+  const int frame_bytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+  if (frame_bytes <= 0) throw AssetError("clip '" + path + "': the WAV file has no sample format");
+  const Uint32 usable = wav.size - wav.size % static_cast<Uint32>(frame_bytes);
+  if (spec.format == kFormat && spec.channels == AudioClip::kChannels &&
+      spec.freq == AudioClip::kSampleRate) {
+    std::vector<int16_t> out(usable / sizeof(int16_t));
+    std::memcpy(out.data(), wav.data, out.size() * sizeof(int16_t));
+    return out;
+  }
+  std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(
+      SDL_NewAudioStream(spec.format, spec.channels, spec.freq, kFormat, AudioClip::kChannels,
+                         AudioClip::kSampleRate));
+  if (!stream)
+    throw AssetError("clip '" + path + "': cannot convert its sample format: " + sdl_error());
+  // SDL's resampler keeps its last few hundred frames back even when flushed; silence after the
+  // sound pushes them out, and the output is then cut to the sound's exact length.
+  const std::size_t in_frames = usable / static_cast<Uint32>(frame_bytes);
+  const auto out_frames = static_cast<std::size_t>(std::llround(
+      static_cast<double>(in_frames) * AudioClip::kSampleRate / std::max(1, spec.freq)));
+  const std::vector<Uint8> tail(
+      static_cast<std::size_t>(std::max(1024, spec.freq / 10) * frame_bytes),
+      spec.format == AUDIO_U8 ? 0x80 : 0x00);
+  if ((usable > 0 && SDL_AudioStreamPut(stream.get(), wav.data, static_cast<int>(usable)) != 0) ||
+      SDL_AudioStreamPut(stream.get(), tail.data(), static_cast<int>(tail.size())) != 0 ||
+      SDL_AudioStreamFlush(stream.get()) != 0)
+    throw AssetError("clip '" + path + "': cannot convert its samples: " + sdl_error());
+  std::vector<int16_t> out(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream.get())) /
+                           sizeof(int16_t));
+  const int got =
+      SDL_AudioStreamGet(stream.get(), out.data(), static_cast<int>(out.size() * sizeof(int16_t)));
+  if (got < 0) throw AssetError("clip '" + path + "': cannot convert its samples: " + sdl_error());
+  out.resize(
+      std::min(static_cast<std::size_t>(got) / sizeof(int16_t), out_frames * AudioClip::kChannels));
+  return out;
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::vector<int16_t> samples, std::string file)
+    : samples_(std::move(samples)) {
+  path = std::move(file);
+}
+
+std::shared_ptr<AudioClip> decode_wav(const std::vector<uint8_t>& bytes, const std::string& path) {
+  if (bytes.empty()) throw AssetError("clip '" + path + "': the file is empty");
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) throw AssetError("clip '" + path + "': " + sdl_error());
+  SDL_AudioSpec spec{};
+  WavBuffer wav;
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &wav.data, &wav.size))
+    throw AssetError("clip '" + path + "': not a readable WAV file: " + sdl_error());
+  return std::make_shared<AudioClip>(convert(spec, wav, path), path);
+}
+
+std::shared_ptr<Asset> load_clip(const nlohmann::json& spec, const std::string& root) {
+  const std::string file = asset_spec_file(spec, "a clip");
+  const std::filesystem::path full = asset_full_path(root, file);
+  std::ifstream in(full, std::ios::binary);
+  if (!in)
+    throw AssetError("clip '" + file + "': cannot open " + full.string() + " (" +
+                     std::strerror(errno) + ")");
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  if (in.bad()) throw AssetError("clip '" + file + "': cannot read " + full.string());
+  return decode_wav(bytes, file);
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+// AudioClip: a sound decoded from a WAV file into memory, converted once to the mixer's format
+// (16-bit native-endian stereo at 44.1 kHz) so that playing it never converts on the main thread.
+// Decoding touches no shared state and may run on the scene-loading worker thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/Asset.h"
+
+namespace engine {
+
+class AudioClip : public Asset {
+ public:
+  static constexpr const char* kAssetKind = "clip";
+  static constexpr int kSampleRate = 44100;
+  static constexpr int kChannels = 2;
+
+  // Interleaved stereo samples in the mixer's format; `path` names the file for error lines.
+  AudioClip(std::vector<int16_t> samples, std::string path);
+
+  const std::vector<int16_t>& samples() const { return samples_; }
+  const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(samples_.data()); }
+  std::size_t byte_size() const { return samples_.size() * sizeof(int16_t); }
+  std::size_t frames() const { return samples_.size() / kChannels; }
+  // Seconds of sound.
+  double length() const { return static_cast<double>(frames()) / kSampleRate; }
+
+ private:
+  std::vector<int16_t> samples_;
+};
+
+// Decodes a WAV file held in memory (any format SDL reads: PCM, float, ADPCM, any rate and
+// channel count). `path` is the asset path recorded on the clip and named in errors.
+// Throws AssetError.
+std::shared_ptr<AudioClip> decode_wav(const std::vector<uint8_t>& bytes, const std::string& path);
+
+// The asset decoder for kind "clip": `spec` is a path relative to `root` ("sounds/click.wav")
+// or {"file": PATH}. A missing or undecodable file throws AssetError naming it.
+std::shared_ptr<Asset> load_clip(const nlohmann::json& spec, const std::string& root);
+
+}  // namespace engine

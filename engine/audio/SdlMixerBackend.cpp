@@ -1,0 +1,185 @@
+#include "engine/audio/SdlMixerBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kChunkFrames = 1024;  // about 23 ms at 44.1 kHz: short enough for taps to feel direct
+
+int mixer_volume(float v) {
+  return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(Log& log) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log.warning(std::string("audio: cannot start SDL audio (") + SDL_GetError() +
+                "); sounds are silent for this run");
+    return nullptr;
+  }
+  // No format changes allowed: SDL converts to the device itself, and the clips' samples can be
+  // handed to the mixer untouched.
+  if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, AudioClip::kChannels, kChunkFrames,
+                          nullptr, 0) != 0) {
+    log.warning(std::string("audio: cannot open the audio device (") + Mix_GetError() +
+                "); sounds are silent for this run");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  std::unique_ptr<SdlMixerBackend> b(new SdlMixerBackend(log));
+  b->channels_ = Mix_AllocateChannels(kInitialChannels);
+  b->channel_owner_.assign(static_cast<std::size_t>(b->channels_), 0);
+  return b;
+}
+
+SdlMixerBackend::~SdlMixerBackend() {
+  Mix_HaltChannel(-1);
+  voices_.clear();
+  for (auto& [clip, entry] : chunks_) Mix_FreeChunk(entry.second);
+  chunks_.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlMixerBackend::chunk_for(const std::shared_ptr<AudioClip>& clip) {
+  if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.second;
+  Mix_Chunk* chunk =
+      Mix_QuickLoad_RAW(const_cast<Uint8*>(clip->data()), static_cast<Uint32>(clip->byte_size()));
+  if (!chunk) {
+    log_.warning("audio: cannot play '" + clip->path + "': " + Mix_GetError());
+    return nullptr;
+  }
+  chunks_[clip.get()] = {clip, chunk};
+  return chunk;
+}
+
+int SdlMixerBackend::start_channel(Mix_Chunk* chunk, bool loop, float volume) {
+  int ch = 0;
+  while (ch < channels_ && Mix_Playing(ch)) ++ch;
+  if (ch == channels_) {
+    channels_ = Mix_AllocateChannels(channels_ * 2);
+    channel_owner_.resize(static_cast<std::size_t>(channels_), 0);
+    if (ch >= channels_) {
+      log_.warning(std::string("audio: no free channel: ") + Mix_GetError());
+      return -1;
+    }
+  }
+  // The level is set while the channel is still silent, so no sample plays at the level its
+  // previous voice had.
+  Mix_Volume(ch, mixer_volume(volume));
+  if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+    log_.warning(std::string("audio: cannot start a channel: ") + Mix_GetError());
+    return -1;
+  }
+  return ch;
+}
+
+VoiceId SdlMixerBackend::play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop) {
+  const VoiceId id = next_id_++;
+  if (!clip || clip->frames() == 0) return id;
+  Mix_Chunk* chunk = chunk_for(clip);
+  if (!chunk) return id;
+  const int ch = start_channel(chunk, loop, volume);
+  if (ch < 0) return id;
+  channel_owner_[static_cast<std::size_t>(ch)] = id;
+  voices_[id] = Voice{ch, clip, SDL_GetTicks64(), loop, loop, volume};
+  return id;
+}
+
+bool SdlMixerBackend::owns_channel(VoiceId id, const Voice& v) const {
+  return v.channel >= 0 && channel_owner_[static_cast<std::size_t>(v.channel)] == id &&
+         Mix_Playing(v.channel);
+}
+
+void SdlMixerBackend::stop(VoiceId voice) {
+  auto it = voices_.find(voice);
+  if (it == voices_.end()) return;
+  if (owns_channel(voice, it->second)) {
+    Mix_HaltChannel(it->second.channel);
+    channel_owner_[static_cast<std::size_t>(it->second.channel)] = 0;
+  }
+  voices_.erase(it);
+}
+
+bool SdlMixerBackend::is_playing(VoiceId voice) const {
+  auto it = voices_.find(voice);
+  if (it == voices_.end()) return false;
+  // A voice switched to looping after it started is restarted by update() when it ends.
+  return owns_channel(voice, it->second) || it->second.loop;
+}
+
+void SdlMixerBackend::set_looping(VoiceId voice, bool loop) {
+  auto it = voices_.find(voice);
+  if (it == voices_.end() || it->second.loop == loop) return;
+  Voice& v = it->second;
+  v.loop = loop;
+  if (!v.looping_play || !owns_channel(voice, v)) return;
+  if (loop) {
+    Mix_ExpireChannel(v.channel, -1);
+    return;
+  }
+  // Let the cycle in progress finish, then halt the endless channel.
+  const auto length_ms = static_cast<uint64_t>(std::ceil(v.clip->length() * 1000.0));
+  if (length_ms == 0) return;
+  const uint64_t elapsed = SDL_GetTicks64() - v.start_ms;
+  const uint64_t remaining = length_ms - elapsed % length_ms;
+  Mix_ExpireChannel(v.channel, static_cast<int>(remaining));
+}
+
+void SdlMixerBackend::set_volume(VoiceId voice, float volume) {
+  auto it = voices_.find(voice);
+  if (it == voices_.end()) return;
+  it->second.volume = volume;
+  if (owns_channel(voice, it->second)) Mix_Volume(it->second.channel, mixer_volume(volume));
+}
+
+void SdlMixerBackend::set_listener_volume(float volume) {
+  Mix_MasterVolume(mixer_volume(volume));
+}
+
+void SdlMixerBackend::update() {
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    Voice& v = it->second;
+    if (owns_channel(it->first, v)) {
+      ++it;
+      continue;
+    }
+    if (v.channel >= 0 && channel_owner_[static_cast<std::size_t>(v.channel)] == it->first)
+      channel_owner_[static_cast<std::size_t>(v.channel)] = 0;
+    if (v.loop) {
+      Mix_Chunk* chunk = chunk_for(v.clip);
+      const int ch = chunk ? start_channel(chunk, true, v.volume) : -1;
+      if (ch >= 0) {
+        channel_owner_[static_cast<std::size_t>(ch)] = it->first;
+        v.channel = ch;
+        v.start_ms = SDL_GetTicks64();
+        v.looping_play = true;
+        ++it;
+        continue;
+      }
+    }
+    it = voices_.erase(it);
+  }
+  // A chunk whose clip nothing else holds is no longer playing anywhere: free it with its clip.
+  for (auto it = chunks_.begin(); it != chunks_.end();) {
+    if (it->second.first.use_count() == 1) {
+      Mix_FreeChunk(it->second.second);
+      it = chunks_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+// Image files and bytes to and from textures, through SDL2_image: PNG and JPEG both ways, SVG
+// rasterised at a chosen size. Safe on any thread: only memory surfaces are involved.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// Encoded file bytes. Throws std::runtime_error when SDL2_image cannot encode.
+std::vector<uint8_t> encode_png(const Texture& texture);
+// `quality` 1..100; JPEG has no alpha, so transparent pixels come out as their colour.
+std::vector<uint8_t> encode_jpg(const Texture& texture, int quality = 90);
+
+// PNG or JPEG bytes (anything SDL2_image reads). Throws AssetError naming `name`.
+std::shared_ptr<Texture> decode_image(const std::vector<uint8_t>& bytes,
+                                      const std::string& name = "image data");
+std::shared_ptr<Texture> decode_image(const uint8_t* bytes, std::size_t size,
+                                      const std::string& name = "image data");
+
+// Reads a picture file; SVG files are rasterised at `width` x `height` pixels (0 for both: the
+// SVG's own size; one of them 0: that side follows the aspect ratio). Throws AssetError whose
+// message starts with `name` (the path as scene data wrote it).
+std::shared_ptr<Texture> load_image_file(const std::filesystem::path& file, const std::string& name,
+                                         int width = 0, int height = 0);
+
+// Writes bytes to a file; false (and nothing half-written left behind) when it cannot.
+bool write_file(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#include "engine/render/Install.h"
+
+#include <SDL_image.h>
+
+#include "engine/core/Game.h"
+#include "engine/render/AssetDecoders.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+
+#if defined(RW_RENDER_WITH_INPUT) && __has_include("engine/input/Input.h")
+#include "engine/input/Input.h"
+#define RW_RENDER_LOCATOR 1
+#endif
+
+namespace engine {
+
+void register_render_types(TypeRegistry& types) {
+  Camera::register_type(types);
+  SpriteRenderer::register_type(types);
+}
+
+RenderSystem& install_render(Game& game, RenderOptions options) {
+  // Loads the codecs up front, on the main thread, before a loading thread decodes anything.
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  register_render_types(game.types());
+  register_render_decoders(game.assets());
+  RenderSystem& render = game.add_subsystem<RenderSystem>(game, std::move(options));
+#ifdef RW_RENDER_LOCATOR
+  // World objects through the main camera; the UI module widens this to its rectangles.
+  if (Input* input = game.subsystem<Input>()) {
+    Game* g = &game;
+    input->set_locator([g](Object& o) -> std::optional<Vec2> {
+      Camera* camera = Camera::main(*g);
+      if (!camera) return std::nullopt;
+      return camera->world_to_screen(o.position());
+    });
+  }
+#endif
+  return render;
+}
+
+RenderSystem& install_render(Game& game, bool headless) {
+  RenderOptions options;
+  options.headless = headless;
+  return install_render(game, std::move(options));
+}
+
+}  // namespace engine

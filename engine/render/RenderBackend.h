@@ -1,0 +1,23 @@
+// RenderBackend: one screen to draw frames on. Two kinds sit behind it: a window with an
+// accelerated (or software) SDL renderer, and an offscreen software renderer on a memory surface
+// that headless runs and tests use. Both draw at the logical size and capture at that size.
+#pragma once
+
+#include <memory>
+
+#include "engine/render/Painter.h"
+
+namespace engine {
+
+class RenderBackend : public Painter {
+ public:
+  // Starts a frame filled with `background`.
+  virtual void begin_frame(Color background) = 0;
+  // Finishes the frame; a window shows it (letterboxed to keep the aspect ratio).
+  virtual void end_frame() = 0;
+  // The last finished frame, opaque RGBA at the logical size.
+  virtual std::shared_ptr<Texture> read_pixels() = 0;
+  virtual bool is_window() const = 0;
+};
+
+}  // namespace engine

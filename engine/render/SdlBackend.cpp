@@ -1,0 +1,145 @@
+#include "engine/render/SdlBackend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+// Uploads not drawn for this many frames (about ten seconds) are freed.
+constexpr uint64_t kStaleFrames = 600;
+
+Uint8 channel(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color sdl_color(Color c) {
+  return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+}  // namespace
+
+SdlBackend::~SdlBackend() {
+  release_uploads();
+}
+
+void SdlBackend::release_uploads() {
+  for (auto& [id, u] : uploads_) SDL_DestroyTexture(u.texture);
+  uploads_.clear();
+}
+
+SDL_Texture* SdlBackend::upload(const Texture& texture) {
+  if (texture.width() == 0 || texture.height() == 0) return nullptr;
+  Upload& u = uploads_[texture.id()];
+  u.last_frame = frame_;
+  if (u.texture && u.version == texture.version()) return u.texture;
+  if (!u.texture) {
+    u.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                  texture.width(), texture.height());
+    if (!u.texture) {
+      uploads_.erase(texture.id());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(u.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(u.texture, SDL_ScaleModeLinear);
+  }
+  SDL_UpdateTexture(u.texture, nullptr, texture.pixels(), static_cast<int>(texture.pitch()));
+  u.version = texture.version();
+  return u.texture;
+}
+
+void SdlBackend::drop_stale_uploads() {
+  for (auto it = uploads_.begin(); it != uploads_.end();) {
+    if (frame_ - it->second.last_frame > kStaleFrames) {
+      SDL_DestroyTexture(it->second.texture);
+      it = uploads_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlBackend::draw_texture(const Texture& texture, Rect src, Rect dst, Color tint, float angle,
+                              Vec2 center, bool flip_x, bool flip_y) {
+  if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0 || tint.a <= 0) return;
+  SDL_Texture* t = upload(texture);
+  if (!t) return;
+  const SDL_Color c = sdl_color(tint);
+  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(t, c.a);
+  const SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+                   std::max(1, static_cast<int>(std::lround(src.w))),
+                   std::max(1, static_cast<int>(std::lround(src.h)))};
+  const SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+  if (angle == 0 && !flip_x && !flip_y) {
+    SDL_RenderCopyF(renderer_, t, &s, &d);
+    return;
+  }
+  const SDL_FPoint p{center.x, center.y};
+  const int flip = (flip_x ? SDL_FLIP_HORIZONTAL : 0) | (flip_y ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(renderer_, t, &s, &d, angle, &p, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlBackend::fill_rect(Rect dst, Color color) {
+  if (dst.w <= 0 || dst.h <= 0 || color.a <= 0) return;
+  const SDL_Color c = sdl_color(color);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  const SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+  SDL_RenderFillRectF(renderer_, &d);
+}
+
+void SdlBackend::draw_triangles(const Texture* texture, const std::vector<Vertex>& vertices) {
+  if (vertices.size() < 3) return;
+  SDL_Texture* t = texture ? upload(*texture) : nullptr;
+  if (texture && !t) return;
+  if (t) {
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+  }
+  std::vector<SDL_Vertex> v;
+  v.reserve(vertices.size());
+  for (const Vertex& x : vertices)
+    v.push_back({{x.position.x, x.position.y}, sdl_color(x.color), {x.uv.x, x.uv.y}});
+  SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size() - v.size() % 3), nullptr, 0);
+}
+
+void SdlBackend::set_clip(std::optional<Rect> clip) {
+  if (!clip) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const int x0 = static_cast<int>(std::floor(clip->x)), y0 = static_cast<int>(std::floor(clip->y));
+  const int x1 = static_cast<int>(std::ceil(clip->x + clip->w));
+  const int y1 = static_cast<int>(std::ceil(clip->y + clip->h));
+  const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlBackend::begin_frame(Color background) {
+  ++frame_;
+  if (frame_ % 60 == 0) drop_stale_uploads();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  const SDL_Color c = sdl_color({background.r, background.g, background.b, 1});
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+  SDL_RenderClear(renderer_);
+}
+
+std::shared_ptr<Texture> SdlBackend::read_pixels() {
+  auto t = std::make_shared<Texture>(width_, height_);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, t->mutable_pixels(),
+                           static_cast<int>(t->pitch())) != 0)
+    throw std::runtime_error(std::string("cannot read the frame back: ") + SDL_GetError());
+  // A screen has no transparency: blending may leave alpha below 255 on the target.
+  uint8_t* p = t->mutable_pixels();
+  for (std::size_t i = 3; i < t->data().size(); i += 4) p[i] = 255;
+  t->mark_changed();
+  t->path = "screen capture";
+  return t;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+// SdlBackend: the drawing shared by both backends, over an SDL_Renderer. Textures are uploaded
+// lazily on first use and again when their version changes; uploads nobody drew for a while are
+// dropped, so textures freed by the game do not pin GPU memory.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class SdlBackend : public RenderBackend {
+ public:
+  ~SdlBackend() override;
+
+  Vec2 size() const override { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+  void draw_texture(const Texture& texture, Rect src, Rect dst, Color tint, float angle,
+                    Vec2 center, bool flip_x, bool flip_y) override;
+  void fill_rect(Rect dst, Color color) override;
+  void draw_triangles(const Texture* texture, const std::vector<Vertex>& vertices) override;
+  void set_clip(std::optional<Rect> clip) override;
+
+  void begin_frame(Color background) override;
+  std::shared_ptr<Texture> read_pixels() override;
+
+  std::size_t uploaded_textures() const { return uploads_.size(); }
+  SDL_Renderer* renderer() const { return renderer_; }
+
+ protected:
+  SdlBackend(int width, int height) : width_(width), height_(height) {}
+  // Subclasses call this once their renderer exists, and release_uploads() before destroying it.
+  void set_renderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+  void release_uploads();
+
+  int width_;
+  int height_;
+  SDL_Renderer* renderer_ = nullptr;
+
+ private:
+  struct Upload {
+    SDL_Texture* texture = nullptr;
+    uint64_t version = 0;
+    uint64_t last_frame = 0;
+  };
+  SDL_Texture* upload(const Texture& texture);
+  void drop_stale_uploads();
+
+  std::unordered_map<uint64_t, Upload> uploads_;
+  uint64_t frame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+// Button: clicks when the pointer goes down and comes up inside it while it is enabled and
+// interactable. A click runs the onClick event of the scene data, then the listeners added at run
+// time. The button tints the graphics of its own object: darker while pressed, faded while not
+// interactable. Dragged inside a scroll list, it scrolls the list instead of clicking.
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/SceneEvent.h"
+
+namespace engine {
+
+class ScrollRect;
+class TypeRegistry;
+
+class Button : public Component {
+ public:
+  // How far (screen pixels) the pointer may move before a press becomes a scroll.
+  static constexpr float kDragThreshold = 10;
+
+  bool interactable() const { return interactable_; }
+  void set_interactable(bool on);
+  SceneEvent& on_click() { return on_click_; }
+  const SceneEvent& on_click() const { return on_click_; }
+
+  int add_listener(std::function<void()> listener);
+  void remove_listener(int id);
+  void remove_all_listeners();
+  std::size_t listener_count() const { return listeners_.size(); }
+
+  // Runs the click as if the player had pressed the button (no checks).
+  void click();
+  bool pressed() const { return pressed_; }
+  // The tint for this object's graphics now.
+  Color tint() const;
+
+  void on_pointer_down() override;
+  void on_pointer_drag() override;
+  void on_pointer_up() override;
+  void on_disable() override;
+
+  void write_state(nlohmann::json& out) const override;
+  static void register_type(TypeRegistry& types);
+
+ private:
+  Vec2 pointer() const;
+  bool pointer_inside() const;
+  ScrollRect* scroll_parent() const;
+
+  bool interactable_ = true;
+  SceneEvent on_click_;
+  Color normal_color_{1, 1, 1, 1};
+  Color pressed_color_{0.78f, 0.78f, 0.78f, 1};
+  Color disabled_color_{0.78f, 0.78f, 0.78f, 0.5f};
+  std::vector<std::pair<int, std::function<void()>>> listeners_;
+  int next_listener_ = 1;
+  bool pressed_ = false;
+  bool scrolling_ = false;
+  Vec2 down_at_;
+};
+
+}  // namespace engine

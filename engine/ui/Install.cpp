@@ -1,0 +1,69 @@
+#include "engine/ui/Install.h"
+
+#include "engine/core/Game.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toasts.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
+namespace engine {
+
+namespace {
+
+// Canvases draw just after the world; toasts over everything else.
+constexpr int kCanvasOverlay = 0;
+constexpr int kToastOverlay = 1000;
+// The UI answers before 2D colliders (10).
+constexpr int kUiHitPriority = 0;
+
+}  // namespace
+
+void register_ui_types(TypeRegistry& types) {
+  Canvas::register_type(types);
+  RectTransform::register_type(types);
+  Image::register_type(types);
+  RawImage::register_type(types);
+  Text::register_type(types);
+  Button::register_type(types);
+  ScrollRect::register_type(types);
+  VerticalLayoutGroup::register_type(types);
+}
+
+void install_ui(Game& game) {
+  register_ui_types(game.types());
+  game.assets().register_decoder(Font::kAssetKind,
+                                 [](const nlohmann::json& spec, const std::string& root) {
+                                   return std::static_pointer_cast<Asset>(Font::decode(spec, root));
+                                 });
+  UiSystem& ui = game.add_subsystem<UiSystem>(game);
+  Toasts& toasts = game.add_subsystem<Toasts>(game);
+  UiSystem* u = &ui;
+  if (auto* render = game.subsystem<RenderSystem>()) {
+    render->add_overlay(kCanvasOverlay, [u](Painter& p) { u->draw(p); });
+    Toasts* t = &toasts;
+    render->add_overlay(kToastOverlay, [u, t](Painter& p) { t->draw(p, u->text_renderer()); });
+  } else {
+    game.log().warning(
+        "ui: no render module installed yet, so canvases are not drawn; call "
+        "install_render before install_ui");
+  }
+  if (auto* input = game.subsystem<Input>()) {
+    input->add_hit_tester(kUiHitPriority, [u](Vec2 p) { return u->hit_test(p); });
+    input->set_locator([u](Object& o) { return u->locate(o); });
+  } else {
+    game.log().warning(
+        "ui: no input module installed yet, so the UI gets no pointer events; call "
+        "install_input before install_ui");
+  }
+}
+
+}  // namespace engine

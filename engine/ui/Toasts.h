@@ -1,0 +1,45 @@
+// Toasts: short (2 s) and long (3.5 s) messages shown over the game in a dark rounded pill at
+// the bottom centre, one after another as on a phone. Every toast is kept for the state dump's
+// "toasts" section with the real time it was asked for.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Subsystem.h"
+
+namespace engine {
+
+class Game;
+class Painter;
+class TextRenderer;
+
+class Toasts final : public Subsystem {
+ public:
+  static constexpr double kShortSeconds = 2.0;
+  static constexpr double kLongSeconds = 3.5;
+
+  struct Toast {
+    std::string text;
+    bool long_duration = false;
+    double at = 0;     // real time of the request
+    double start = 0;  // when it shows: after the toast before it has gone
+    double end = 0;
+  };
+
+  explicit Toasts(Game& game) : game_(game) {}
+
+  void show(std::string text, bool long_duration = false);
+  const std::vector<Toast>& shown() const { return toasts_; }
+  // The toast on the screen now, or null.
+  const Toast* current() const;
+
+  void draw(Painter& painter, TextRenderer& text);
+  void write_state(nlohmann::json& root) const override;
+
+ private:
+  Game& game_;
+  std::vector<Toast> toasts_;
+};
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+// UiSystem: draws every canvas over the world (by sortingOrder, then hierarchy order; parents
+// before children; scroll lists clip their contents) and answers which UI object is under the
+// pointer, which is the input module's first hit tester. It also owns the text renderer.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Subsystem.h"
+#include "engine/ui/TextRenderer.h"
+#include "engine/ui/UiLayout.h"
+
+namespace engine {
+
+class Canvas;
+class Game;
+class Object;
+class Painter;
+
+class UiSystem final : public Subsystem {
+ public:
+  explicit UiSystem(Game& game);
+  ~UiSystem() override;
+
+  // Outermost canvases on active objects, in draw order.
+  std::vector<Canvas*> canvases() const;
+
+  // The topmost UI object under a screen point whose graphic is a pointer target (an Image or
+  // RawImage with raycastTarget, a Text with raycastTarget, or a Button), or null. When that
+  // object has only drawing and layout components, the nearest ancestor in the canvas with a
+  // component of another kind (a Button, a ScrollRect, a game behaviour) takes the press.
+  Object* hit_test(Vec2 screen_px) const;
+  // The centre of a UI object's rectangle, or a world object's screen position through the main
+  // camera; empty for a world object when there is no camera.
+  std::optional<Vec2> locate(Object& object) const;
+
+  void draw(Painter& painter);
+  TextRenderer& text_renderer() { return text_; }
+
+ private:
+  struct Visit {
+    Object* object;
+    UiFrame frame;
+    Rect screen;
+    std::optional<Rect> clip;
+  };
+  void walk(const Canvas& canvas, Vec2 screen, const std::function<void(const Visit&)>& fn) const;
+  void visit(Object& o, const UiFrame& frame, std::optional<Rect> clip,
+             const std::function<void(const Visit&)>& fn) const;
+  Vec2 screen_size() const;
+
+  Game& game_;
+  TextRenderer text_;
+};
+
+}  // namespace engine

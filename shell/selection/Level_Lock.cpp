@@ -1,0 +1,74 @@
+#include "shell/selection/Level_Lock.h"
+
+#include "engine/core/Game.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toasts.h"
+#include "shell/selection/CoinDisplay.h"
+#include "shell/settings/Keys.h"
+
+void Level_Lock::start() {
+  if (bought())
+    SetBtnTrue();
+  else
+    SetBtnFalse();
+}
+
+bool Level_Lock::bought() const {
+  return game().settings().get_int(object().name(), 0) == kBought;
+}
+
+void Level_Lock::set_parent_button(bool enabled) {
+  if (engine::Object* parent = object().parent())
+    if (auto* button = parent->get_component<engine::Button>()) button->set_enabled(enabled);
+}
+
+void Level_Lock::SetBtnFalse() {
+  set_parent_button(false);
+}
+
+void Level_Lock::SetBtnTrue() {
+  set_parent_button(true);
+  game().settings().set_int(object().name(), kBought);
+  game().world().destroy(object());
+}
+
+void Level_Lock::OnClick_Lock() {
+  // A lock of the same name may have been bought on this screen already; paying again for an
+  // item that is open would only take the child's coins.
+  if (bought()) {
+    SetBtnTrue();
+    return;
+  }
+  engine::SettingsStore& store = game().settings();
+  const int32_t balance = store.get_int(settings_keys::kHighsSore, 0);
+  if (balance < _CoinToUnlock) {
+    game().log().info(kNotEnoughCoin);
+    if (engine::Object* popup = Popup.get()) popup->set_active(true);
+    if (auto* toasts = game().subsystem<engine::Toasts>()) toasts->show(kNotEnoughCoin, false);
+    return;
+  }
+  const int32_t left = balance - _CoinToUnlock;
+  store.set_int(settings_keys::kHighsSore, left);
+  refresh_coin_displays(left);
+  SetBtnTrue();
+}
+
+void Level_Lock::refresh_coin_displays(int32_t balance) {
+  // Whatever shows coins in this scene; a display that cannot show them must not keep the
+  // purchase from being recorded, so its failure is logged and the unlock goes on.
+  for (CoinDisplay* display : game().world().find_components<CoinDisplay>()) {
+    game().guard(dynamic_cast<engine::Component*>(display), "show_coins",
+                 [&] { display->show_coins(balance); });
+  }
+}
+
+void Level_Lock::register_type(engine::TypeRegistry& types) {
+  types.add<Level_Lock>("Level_Lock")
+      .field("_CoinToUnlock", &Level_Lock::_CoinToUnlock)
+      .field("Popup", &Level_Lock::Popup)
+      .op("OnClick_Lock", &Level_Lock::OnClick_Lock)
+      .op("SetBtnTrue", &Level_Lock::SetBtnTrue)
+      .op("SetBtnFalse", &Level_Lock::SetBtnFalse);
+}

@@ -1,0 +1,36 @@
+#include "shell/sound/Sound_Script_Rok.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Game.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+#include "shell/settings/Keys.h"
+#include "shell/sound/SoundManager.h"
+
+void Sound_Script_Rok::set_volume(float volume) {
+  if (auto* audio = game().subsystem<engine::Audio>()) audio->set_listener_volume(volume);
+}
+
+void Sound_Script_Rok::OnclickSoundOn() {
+  shell::play_click(game());
+  set_volume(0);
+  soundoffbtn->set_active(true);
+  soundonbtn->set_active(false);
+  game().settings().set_int(settings_keys::kSound, kSoundSwitchedOff);
+}
+
+void Sound_Script_Rok::OnclickSoundOff() {
+  set_volume(1);
+  shell::play_click(game());
+  soundoffbtn->set_active(false);
+  soundonbtn->set_active(true);
+  game().settings().set_int(settings_keys::kSound, kSoundSwitchedOn);
+}
+
+void Sound_Script_Rok::register_type(engine::TypeRegistry& types) {
+  types.add<Sound_Script_Rok>("Sound_Script_Rok")
+      .field("soundonbtn", &Sound_Script_Rok::soundonbtn)
+      .field("soundoffbtn", &Sound_Script_Rok::soundoffbtn)
+      .op("OnclickSoundOn", &Sound_Script_Rok::OnclickSoundOn)
+      .op("OnclickSoundOff", &Sound_Script_Rok::OnclickSoundOff);
+}

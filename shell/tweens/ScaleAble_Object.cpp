@@ -1,0 +1,19 @@
+#include "shell/tweens/ScaleAble_Object.h"
+
+#include "engine/core/Reflection.h"
+#include "shell/tweens/TweenService.h"
+
+void ScaleAble_Object::start() {
+  shell::tweens_of(game()).start(object(), {.operation = engine::TweenOperation::Scale,
+                                            .x = XScale,
+                                            .y = yScale,
+                                            .time = time,
+                                            .ease = engine::Ease::Linear});
+}
+
+void ScaleAble_Object::register_type(engine::TypeRegistry& types) {
+  types.add<ScaleAble_Object>("ScaleAble_Object")
+      .field("time", &ScaleAble_Object::time)
+      .field("XScale", &ScaleAble_Object::XScale)
+      .field("yScale", &ScaleAble_Object::yScale);
+}

@@ -1,0 +1,215 @@
+// The game shell end to end over the shipped build, driven by tests/e2e/shell_flow.script.json
+// on the headless clock: start-up, main menu (privacy accepted), selection, a coin lock bought
+// and one refused, back to the menu, the back key's exit popup and quit. Each screen is written
+// as a PNG to <build>/e2e-screens for a person to look at; the state dump is checked at the end.
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameSetup.h"
+#include "app/SceneStart.h"
+#include "app/Script.h"
+#include "app/ScriptPlayer.h"
+#include "app/StateDump.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/RenderSystem.h"
+#include "shell/menu/Main_Page_Rok.h"
+#include "tests/shell/scenes/ShellGame.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::ordered_json;
+
+struct Shot {
+  double at;
+  const char* file;
+  const char* scene;
+};
+
+// Where the screens of the flow are, by real time.
+const std::vector<Shot> kShots = {
+    {1.5, "1_startup.png", "Startup"},
+    {3.5, "2_main_menu_privacy.png", "Main_Menu"},
+    {4.8, "3_main_menu.png", "Main_Menu"},
+    {6.5, "4_selection.png", "Selection"},
+    {8.3, "5_selection_not_enough_coins.png", "Selection"},
+    {9.6, "6_selection_lock_bought.png", "Selection"},
+    {11.5, "7_main_menu_again.png", "Main_Menu"},
+    {14.5, "8_exit_popup.png", "Main_Menu"},
+};
+
+const ordered_json* object_at(const ordered_json& state, const std::string& path) {
+  for (const auto& o : state["objects"])
+    if (o["path"] == path) return &o;
+  return nullptr;
+}
+
+// A drawn screen has art on it, not one flat colour.
+std::size_t colours_in(const fs::path& png) {
+  std::ifstream in(png, std::ios::binary);
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  auto texture = engine::decode_image(bytes, png.string());
+  std::set<uint32_t> seen;
+  const auto& px = texture->data();
+  for (std::size_t i = 0; i + 3 < px.size() && seen.size() < 500; i += 4 * 97)
+    seen.insert(px[i] | px[i + 1] << 8 | px[i + 2] << 16);
+  return seen.size();
+}
+
+class ShellFlow : public ::testing::Test {
+ protected:
+  ShellFlow() {
+    std::string pattern = (fs::temp_directory_path() / "rw-e2e-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    temp_ = pattern;
+    screens_ = fs::path(RW_BINARY_DIR) / "e2e-screens";
+    fs::create_directories(screens_);
+    options_.headless = true;
+    options_.seed = 1;
+    options_.config = app::resolve_default_path("config/test.json");
+    options_.data_dir = temp_ / "data";
+    Main_Page_Rok::popup_value = 0;
+  }
+  ~ShellFlow() override {
+    game_.reset();
+    std::error_code ec;
+    fs::remove_all(temp_, ec);
+  }
+  engine::Game& make() {
+    game_ = app::make_game(options_);
+    game_->log().set_stderr(false);
+    shelltest::complete_game(*game_);
+    return *game_;
+  }
+
+  fs::path temp_, screens_;
+  app::RunOptions options_;
+  std::unique_ptr<engine::Game> game_;
+};
+
+TEST_F(ShellFlow, EveryShippedSceneChecks) {
+  engine::Game& game = make();
+  std::ostringstream err;
+  EXPECT_EQ(app::check_build_scenes(game, err), 0) << err.str();
+}
+
+TEST_F(ShellFlow, StartupMenuSelectionLockBackAndExit) {
+  engine::Game& game = make();
+  game.settings().set_int("HighsSore", 120);
+  app::open_start_scene(game, options_);
+  const app::Script script =
+      app::Script::load(fs::path(RW_SOURCE_DIR) / "tests/e2e/shell_flow.script.json");
+  script.check_calls(game.types());
+  app::ScriptPlayer player(game, script.steps);
+  auto* render = game.subsystem<engine::RenderSystem>();
+  ASSERT_NE(render, nullptr);
+
+  std::size_t next_shot = 0;
+  while (!game.quit_requested() && game.clock().real_time() < 16) {
+    player.before_frame(static_cast<double>(game.clock().frame() + 1) *
+                        engine::Clock::kHeadlessStep);
+    game.step();
+    if (next_shot < kShots.size() && game.clock().real_time() >= kShots[next_shot].at - 1e-9) {
+      const Shot& shot = kShots[next_shot++];
+      EXPECT_EQ(app::current_scene(game).name, shot.scene) << shot.file;
+      ASSERT_TRUE(render->write_png(screens_ / shot.file)) << shot.file;
+      EXPECT_GT(colours_in(screens_ / shot.file), 20u) << shot.file << " looks blank";
+    }
+  }
+  EXPECT_EQ(next_shot, kShots.size());
+  std::cout << "[ screens  ] " << screens_.string() << "\n";
+
+  const ordered_json state = app::build_state(game);
+  EXPECT_TRUE(state["quit"].get<bool>()) << "Yes on the exit popup quits";
+  EXPECT_NEAR(state["time"]["real"].get<double>(), 15.0, 0.1);
+  EXPECT_EQ(state["scene"]["name"], "Main_Menu");
+  const auto& settings = state["settings"];
+  EXPECT_EQ(settings["HighsSore"]["int"], 70);
+  EXPECT_EQ(settings["Lock_JetShow"]["int"], 1);
+  EXPECT_FALSE(settings.contains("Lock_SuperShow"));
+  EXPECT_EQ(settings["PrivacyPolicy"]["int"], 1);
+  ASSERT_EQ(state["toasts"].size(), 1u);
+  EXPECT_EQ(state["toasts"][0]["text"], "Not Enough Coin");
+  EXPECT_FALSE(state["toasts"][0]["long"].get<bool>());
+
+  const ordered_json* exit = object_at(state, "/Canvas/ExitPopup");
+  ASSERT_NE(exit, nullptr);
+  EXPECT_EQ((*exit)["localScale"], ordered_json::parse("[1.0, 1.0, 1.0]"));
+  for (const char* kept : {"/AdManager", "/Music"}) {
+    const ordered_json* o = object_at(state, kept);
+    ASSERT_NE(o, nullptr) << kept;
+    EXPECT_TRUE((*o)["survives"].get<bool>()) << kept;
+  }
+  int clicks = 0, music = 0;
+  for (const auto& s : state["sounds"]) {
+    clicks += s["clip"] == "sounds/click.wav";
+    music += s["clip"] == "sounds/music_loop.wav";
+  }
+  EXPECT_GE(clicks, 6) << "every button of the flow clicks";
+  EXPECT_EQ(music, 1) << "the music starts once and plays on across the scenes";
+  int errors = 0;
+  for (const auto& line : state["log"]) {
+    const std::string l = line;
+    if (l.find("rror") != std::string::npos) ++errors;
+  }
+  EXPECT_EQ(errors, 0) << state["log"].dump(2);
+}
+
+}  // namespace
+
+namespace {
+
+struct AloneCase {
+  const char* scene;
+  double seconds;
+};
+
+class SceneAlone : public ShellFlow, public ::testing::WithParamInterface<AloneCase> {};
+
+// As `robot-workshop --scene NAME` opens it: no ad manager, nothing from earlier scenes.
+TEST_P(SceneAlone, RunsWithoutErrorsAndDrawsItsScreen) {
+  engine::Game& game = make();
+  options_.scene = GetParam().scene;
+  app::open_start_scene(game, options_);
+  game.advance(GetParam().seconds);
+  EXPECT_EQ(app::current_scene(game).name, GetParam().scene);
+  const fs::path shot = screens_ / (std::string("alone_") + GetParam().scene + ".png");
+  ASSERT_TRUE(game.subsystem<engine::RenderSystem>()->write_png(shot));
+  EXPECT_GT(colours_in(shot), 20u);
+  for (const auto& line : game.log().lines())
+    EXPECT_EQ(line.find("rror"), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShellFlow, SceneAlone,
+                         ::testing::Values(AloneCase{"Startup", 1.5}, AloneCase{"Main_Menu", 2},
+                                           AloneCase{"Selection", 2},
+                                           AloneCase{"Loading_Screen", 1.2}, AloneCase{"Demo", 4.5},
+                                           AloneCase{"Demo_Selection", 2}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellFlow, TheShippedDemoOpensDemoSelectionAfterFifteenAndAHalfSeconds) {
+  engine::Game& game = make();
+  options_.scene = "Demo";
+  app::open_start_scene(game, options_);
+  game.advance(15.5 - 2 * engine::Clock::kHeadlessStep);
+  EXPECT_EQ(app::current_scene(game).name, "Demo");
+  game.advance(3 * engine::Clock::kHeadlessStep);
+  EXPECT_EQ(app::current_scene(game).name, "Demo_Selection");
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// Decoding of WAV files into clips: real fixtures, every shipped sound, and the errors that
+// must name the file so a broken scene points at the right asset.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/Install.h"
+#include "engine/core/Game.h"
+
+namespace {
+
+using engine::AssetError;
+using engine::AudioClip;
+
+// A canonical-format PCM WAV (16-bit stereo 44.1 kHz) written by hand, so the test knows every
+// sample the decoder must give back.
+std::vector<uint8_t> stereo_wav(const std::vector<int16_t>& samples) {
+  std::vector<uint8_t> out;
+  auto put = [&](const void* p, std::size_t n) {
+    auto* b = static_cast<const uint8_t*>(p);
+    out.insert(out.end(), b, b + n);
+  };
+  auto u32 = [&](uint32_t v) { put(&v, 4); };
+  auto u16 = [&](uint16_t v) { put(&v, 2); };
+  const uint32_t data_bytes = static_cast<uint32_t>(samples.size() * 2);
+  put("RIFF", 4);
+  u32(36 + data_bytes);
+  put("WAVEfmt ", 8);
+  u32(16);
+  u16(1);  // PCM
+  u16(2);
+  u32(44100);
+  u32(44100 * 4);
+  u16(4);
+  u16(16);
+  put("data", 4);
+  u32(data_bytes);
+  put(samples.data(), data_bytes);
+  return out;
+}
+
+struct Clips : ::testing::Test {
+  engine::Game game{engine::GameOptions{.asset_root = RW_SOURCE_DIR "/tests/fixtures"}};
+  void SetUp() override {
+    game.log().set_stderr(false);
+    engine::install_audio(game, true);
+  }
+  std::shared_ptr<AudioClip> load(const nlohmann::json& spec) {
+    return std::dynamic_pointer_cast<AudioClip>(game.assets().load("clip", spec));
+  }
+};
+
+TEST_F(Clips, MonoFixtureBecomesStereoAtMixerRateWithItsLengthKept) {
+  auto clip = load("audio/beep.wav");  // 0.25 s, mono, 22.05 kHz
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->path, "audio/beep.wav");
+  EXPECT_NEAR(clip->length(), 0.25, 0.002);
+  int16_t peak = 0;
+  bool channels_equal = true;
+  for (std::size_t i = 0; i + 1 < clip->samples().size(); i += 2) {
+    peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(clip->samples()[i])));
+    channels_equal = channels_equal && clip->samples()[i] == clip->samples()[i + 1];
+  }
+  EXPECT_GT(peak, 8000);  // the sine is at half scale, not lost in conversion
+  EXPECT_TRUE(channels_equal);
+}
+
+TEST_F(Clips, CanonicalWavKeepsEverySample) {
+  const std::vector<int16_t> samples{0, 1, -1, 32767, -32768, 1234, 42, -42};
+  auto clip = engine::decode_wav(stereo_wav(samples), "mem.wav");
+  EXPECT_EQ(clip->samples(), samples);
+  EXPECT_EQ(clip->frames(), 4u);
+}
+
+TEST_F(Clips, SpecAsObjectWithFileIsTheSameAsset) {
+  EXPECT_EQ(load(nlohmann::json{{"file", "audio/beep.wav"}})->frames(),
+            load("audio/beep.wav")->frames());
+}
+
+TEST_F(Clips, EveryShippedSoundDecodes) {
+  const std::filesystem::path dir = RW_SOURCE_DIR "/assets/sounds";
+  if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no assets/sounds yet";
+  game.assets().set_root(RW_SOURCE_DIR "/assets");
+  int seen = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir)) {
+    if (e.path().extension() != ".wav") continue;
+    ++seen;
+    const std::string rel = "sounds/" + e.path().filename().string();
+    std::shared_ptr<AudioClip> clip;
+    EXPECT_NO_THROW(clip = load(rel)) << rel;
+    if (clip) {
+      EXPECT_GT(clip->length(), 0.01) << rel;
+    }
+  }
+  EXPECT_GT(seen, 0);
+}
+
+struct BadClip {
+  const char* name;
+  nlohmann::json spec;
+  const char* must_mention;
+  friend void PrintTo(const BadClip& c, std::ostream* os) { *os << c.name; }
+};
+
+class BadClips : public Clips, public ::testing::WithParamInterface<BadClip> {};
+
+TEST_P(BadClips, FailWithAnAssetErrorNamingTheFile) {
+  const auto& c = GetParam();
+  try {
+    load(c.spec);
+    FAIL() << "no error for " << c.spec.dump();
+  } catch (const AssetError& e) {
+    EXPECT_NE(std::string(e.what()).find(c.must_mention), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadClips,
+    ::testing::Values(BadClip{"Missing", "audio/missing.wav", "audio/missing.wav"},
+                      BadClip{"MissingByObject", {{"file", "audio/gone.wav"}}, "audio/gone.wav"},
+                      BadClip{"Truncated", "audio/broken.wav", "audio/broken.wav"},
+                      BadClip{"NotAWav", "../engine/audio/clip_test.cpp", "clip_test.cpp"},
+                      BadClip{"SpecNotAPath", 17, "a clip is written as a path"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClipBytes, EmptyFileIsAnError) {
+  EXPECT_THROW(engine::decode_wav({}, "empty.wav"), AssetError);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// Headless frames are drawn only when captured; captures and PNG screenshots show the frame at
+// the logical size.
+#include <filesystem>
+
+#include "engine/render/ImageCodec.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace {
+
+using Render = test::RenderGame;
+
+using test::rgba;
+
+TEST_F(Render, HeadlessStepsDrawNothingUntilSomethingCaptures) {
+  camera();
+  sprite("S", solid(rgba(255, 0, 0)));
+  game.advance(1.0);
+  EXPECT_EQ(render->frames_drawn(), 0);
+  auto first = render->capture();
+  EXPECT_EQ(render->frames_drawn(), 1);
+  // The same frame again needs no second drawing.
+  render->capture();
+  EXPECT_EQ(render->frames_drawn(), 1);
+  game.step();
+  render->capture();
+  EXPECT_EQ(render->frames_drawn(), 2);
+  EXPECT_EQ(first->width(), 1280);
+  EXPECT_EQ(first->height(), 720);
+  EXPECT_EQ(render->screen_size(), (engine::Vec2{1280, 720}));
+}
+
+TEST_F(Render, CaptureIsOpaqueAndShowsTheCameraBackground) {
+  camera({0, 0, -10}, 5, {0.2f, 0.4f, 0.6f, 0.1f});
+  auto frame = render->capture();
+  EXPECT_EQ(frame->pixel(0, 0), rgba(51, 102, 153, 255));
+  EXPECT_EQ(frame->pixel(1279, 719), rgba(51, 102, 153, 255));
+}
+
+TEST_F(Render, WithoutACameraTheScreenIsBlackAndSaysWhy) {
+  sprite("S", solid(rgba(255, 0, 0)));
+  EXPECT_EQ(render->capture()->pixel(640, 360), rgba(0, 0, 0));
+  bool said = false;
+  for (const auto& l : game.log().lines())
+    said |= l.find("No camera is rendering") != std::string::npos;
+  EXPECT_TRUE(said);
+}
+
+TEST_F(Render, WritePngSavesTheFrameAndFailsCleanly) {
+  camera({0, 0, -10}, 5, {0, 1, 0, 1});
+  const auto dir = std::filesystem::temp_directory_path() / "rw-capture-test";
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(render->write_png(dir / "shot.png"));
+  auto back = engine::load_image_file(dir / "shot.png", "shot.png");
+  EXPECT_EQ(back->width(), 1280);
+  EXPECT_EQ(back->pixel(10, 10), rgba(0, 255, 0));
+  EXPECT_FALSE(render->write_png(dir / "missing" / "shot.png"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(Render, OverlaysDrawOverTheWorldInTheirOrder) {
+  camera();
+  sprite("S", solid(rgba(255, 0, 0), 4));
+  std::vector<int> order;
+  render->add_overlay(5, [&](engine::Painter& p) {
+    order.push_back(5);
+    p.fill_rect({600, 340, 40, 40}, {0, 0, 1, 1});
+  });
+  const int id = render->add_overlay(1, [&](engine::Painter& p) {
+    order.push_back(1);
+    p.fill_rect({600, 340, 80, 80}, {0, 1, 0, 1});
+  });
+  auto frame = render->capture();
+  EXPECT_EQ(order, (std::vector<int>{1, 5}));
+  EXPECT_EQ(frame->pixel(610, 350), rgba(0, 0, 255));
+  EXPECT_EQ(frame->pixel(670, 410), rgba(0, 255, 0));
+  EXPECT_EQ(frame->pixel(540, 300), rgba(255, 0, 0));
+  render->remove_overlay(id);
+  game.step();
+  EXPECT_EQ(render->capture()->pixel(670, 410), rgba(255, 0, 0));
+}
+
+TEST_F(Render, EditedTexturesAreUploadedAgain) {
+  camera();
+  auto s = solid(rgba(255, 0, 0));
+  sprite("S", s);
+  EXPECT_EQ(render->capture()->pixel(640, 360), rgba(255, 0, 0));
+  s->texture->fill(rgba(0, 0, 255));
+  game.step();
+  EXPECT_EQ(render->capture()->pixel(640, 360), rgba(0, 0, 255));
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// TestGame: the headless Game of a run (every module installed, every type registered) on a
+// fresh temporary data directory, with frame stepping and the script's gestures for tests.
+// Link `app_runtime`. Paths of scene files are relative to the repository (ctest's directory).
+//
+//   test::TestGame t;                          // headless, seed 1, config/test.json
+//   t.load("tests/fixtures/app/door.scene.json");
+//   t.tap("/Canvas/Play");                     // needs the render/UI screen locator
+//   EXPECT_TRUE(t.log_contains("Play pressed"));
+#pragma once
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameSetup.h"
+#include "app/SceneStart.h"
+#include "app/ScriptPlayer.h"
+#include "app/StateDump.h"
+#include "engine/core/Game.h"
+#include "engine/input/Input.h"
+
+namespace test {
+
+class TestGame {
+ public:
+  // `configure` may change the options (seed, config, headless stays on) before the game is made.
+  explicit TestGame(const std::function<void(app::RunOptions&)>& configure = {}) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "rw-game-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
+    temp_ = pattern;
+    app::RunOptions options;
+    options.headless = true;
+    options.seed = 1;
+    options.config = app::resolve_default_path("config/test.json");
+    options.data_dir = temp_ / "data";
+    if (configure) configure(options);
+    game_ = app::make_game(options);
+    game_->log().set_stderr(false);
+    player_ = std::make_unique<app::ScriptPlayer>(*game_);
+  }
+  ~TestGame() {
+    player_.reset();
+    game_.reset();  // closes the settings store and the log file before their directory goes
+    std::error_code ec;
+    std::filesystem::remove_all(temp_, ec);
+  }
+  TestGame(const TestGame&) = delete;
+  TestGame& operator=(const TestGame&) = delete;
+
+  engine::Game& game() { return *game_; }
+  engine::Input& input() { return *game_->subsystem<engine::Input>(); }
+  std::filesystem::path data_dir() const { return temp_ / "data"; }
+
+  // Frames of 1/60 s; gestures in progress (a tap's release, a drag) go on.
+  void step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      player_->before_frame(next_frame_time());
+      game_->step();
+    }
+  }
+  void advance(double seconds) {
+    const double until = game_->clock().real_time() + seconds - 1e-9;
+    while (game_->clock().real_time() < until) step();
+  }
+
+  // A scene of the build by name, or a scene file (ends in ".json"); opened at once.
+  void load(const std::string& scene_file_or_name) { app::open_scene(*game_, scene_file_or_name); }
+  // By path ("/Root/Child"), active or not; null when nothing is there.
+  engine::Object* find(const std::string& path) { return game_->world().find_path(path); }
+
+  // Pointer gestures on objects' screen positions. They throw when the object is missing or
+  // not on the screen, and run the frames they need: tap 2 (down, then up), down 1, up 1,
+  // drag until released (down, one move a frame for `seconds`, a frame at the target, up).
+  void tap(const std::string& path) { gesture(app::StepKind::Tap, path, {}, 0, 2); }
+  void down(const std::string& path) { gesture(app::StepKind::Down, path, {}, 0, 1); }
+  void up() { gesture(app::StepKind::Up, {}, {}, 0, 1); }
+  void drag(const std::string& path, const std::string& to_path, double seconds) {
+    gesture(app::StepKind::Drag, path, to_path, seconds, 0);
+    for (int guard = 0; !player_->idle() && guard < seconds * 60 + 10; ++guard) step();
+  }
+  // The back key: down this frame, up the next (2 frames).
+  void key_back() {
+    app::ScriptStep s;
+    s.kind = app::StepKind::Key;
+    s.key = engine::kKeyBack;
+    perform(s, 2);
+  }
+  // Focus lost (false) or regained (true): delivered in the next frame (1 frame).
+  void focus(bool focused) {
+    app::ScriptStep s;
+    s.kind = app::StepKind::Focus;
+    s.focus = focused;
+    perform(s, 1);
+  }
+
+  // The state dump as the program would write it now.
+  nlohmann::ordered_json state() { return app::build_state(*game_); }
+  bool log_contains(const std::string& text) const {
+    const auto& lines = game_->log().lines();
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  }
+
+ private:
+  void gesture(app::StepKind kind, const std::string& path, const std::string& to, double seconds,
+               int frames) {
+    for (const std::string* p : {&path, &to}) {
+      if (p->empty()) continue;
+      engine::Object* o = find(*p);
+      if (!o) throw std::runtime_error("TestGame: no object at " + *p);
+      if (!input().locate(*o))
+        throw std::runtime_error("TestGame: " + *p +
+                                 " has no screen position (is a screen locator installed?)");
+    }
+    app::ScriptStep s;
+    s.kind = kind;
+    s.path = path;
+    s.to = to;
+    s.seconds = seconds;
+    perform(s, frames);
+  }
+  void perform(app::ScriptStep& s, int frames) {
+    s.pointer = "TestGame";
+    player_->perform(s, next_frame_time());
+    step(frames);
+  }
+  double next_frame_time() const {
+    return static_cast<double>(game_->clock().frame() + 1) * engine::Clock::kHeadlessStep;
+  }
+
+  std::filesystem::path temp_;
+  std::unique_ptr<engine::Game> game_;
+  std::unique_ptr<app::ScriptPlayer> player_;
+};
+
+}  // namespace test

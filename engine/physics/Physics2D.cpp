@@ -10,16 +10,9 @@
 
 // Sorting orders come from the render module when it is part of the build; pointer hits need
 // the input module too (to register with) and the camera (screen to world).
-#if defined(RW_PHYSICS_WITH_RENDER) && __has_include("engine/render/SpriteRenderer.h")
-#include "engine/render/SpriteRenderer.h"
-#define RW_PHYSICS_SORTING_ORDER 1
-#endif
-#if defined(RW_PHYSICS_WITH_INPUT) && defined(RW_PHYSICS_WITH_RENDER) && \
-    __has_include("engine/input/Input.h") && __has_include("engine/render/Camera.h")
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#define RW_PHYSICS_HIT_TESTER 1
-#endif
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 
@@ -45,9 +38,7 @@ b2BodyType to_box2d(RigidbodyType2D t) {
 }
 
 int sorting_order([[maybe_unused]] const Object& o) {
-#ifdef RW_PHYSICS_SORTING_ORDER
   if (auto* sr = o.get_component<SpriteRenderer>()) return sr->sorting_order();
-#endif
   return 0;
 }
 
@@ -346,7 +337,8 @@ Object* Physics2D::topmost_collider_at(Vec2 world_point) const {
   int best_order = 0;
   float best_z = 0;
   for (const Collider2D* c : colliders_) {
-    if (!c->is_active_and_enabled() || c->destroy_pending() || c->object().is_destroying()) continue;
+    if (!c->is_active_and_enabled() || c->destroy_pending() || c->object().is_destroying())
+      continue;
     if (!c->world_shape().contains(world_point)) continue;
     const int order = sorting_order(c->object());
     const float z = c->object().position().z;
@@ -361,7 +353,6 @@ Object* Physics2D::topmost_collider_at(Vec2 world_point) const {
 
 bool Physics2D::add_hit_tester() {
   if (hit_tester_added_) return true;
-#ifdef RW_PHYSICS_HIT_TESTER
   Input* input = game_.subsystem<Input>();
   if (!input) return false;
   input->add_hit_tester(kColliderHitPriority, [this](Vec2 screen) -> Object* {
@@ -369,7 +360,6 @@ bool Physics2D::add_hit_tester() {
     return camera ? topmost_collider_at(camera->screen_to_world(screen).xy()) : nullptr;
   });
   hit_tester_added_ = true;
-#endif
   return hit_tester_added_;
 }
 

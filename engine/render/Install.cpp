@@ -7,10 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 
-#if defined(RW_RENDER_WITH_INPUT) && __has_include("engine/input/Input.h")
 #include "engine/input/Input.h"
-#define RW_RENDER_LOCATOR 1
-#endif
 
 namespace engine {
 
@@ -25,7 +22,6 @@ RenderSystem& install_render(Game& game, RenderOptions options) {
   register_render_types(game.types());
   register_render_decoders(game.assets());
   RenderSystem& render = game.add_subsystem<RenderSystem>(game, std::move(options));
-#ifdef RW_RENDER_LOCATOR
   // World objects through the main camera; the UI module widens this to its rectangles.
   if (Input* input = game.subsystem<Input>()) {
     Game* g = &game;
@@ -35,7 +31,6 @@ RenderSystem& install_render(Game& game, RenderOptions options) {
       return camera->world_to_screen(o.position());
     });
   }
-#endif
   return render;
 }
 

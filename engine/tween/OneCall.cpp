@@ -10,16 +10,9 @@
 
 #include "engine/core/Game.h"
 
-#if defined(RW_TWEEN_HAS_UI) && __has_include("engine/ui/Image.h") && \
-                                              __has_include("engine/ui/RectTransform.h")
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#define RW_TWEEN_UI 1
-#endif
-#if defined(RW_TWEEN_HAS_RENDER) && __has_include("engine/render/SpriteRenderer.h")
-#include "engine/render/SpriteRenderer.h"
-#define RW_TWEEN_RENDER 1
-#endif
 
 namespace engine {
 namespace {
@@ -73,38 +66,28 @@ class ShakeAction final : public TweenAction {
 // The alpha of whichever coloured component the object has, looked up on every step so that a
 // component removed mid-tween is never touched through a stale pointer.
 std::optional<float> read_alpha([[maybe_unused]] Object& o) {
-#ifdef RW_TWEEN_UI
   if (auto* image = o.get_component<Image>()) return image->color().a;
-#endif
-#ifdef RW_TWEEN_RENDER
   if (auto* sprite = o.get_component<SpriteRenderer>()) return sprite->color().a;
-#endif
   return std::nullopt;
 }
 
 void write_alpha([[maybe_unused]] Object& o, [[maybe_unused]] float alpha) {
-#ifdef RW_TWEEN_UI
   if (auto* image = o.get_component<Image>()) {
     Color c = image->color();
     c.a = alpha;
     image->set_color(c);
     return;
   }
-#endif
-#ifdef RW_TWEEN_RENDER
   if (auto* sprite = o.get_component<SpriteRenderer>()) {
     Color c = sprite->color();
     c.a = alpha;
     sprite->set_color(c);
   }
-#endif
 }
 
-#ifdef RW_TWEEN_UI
 RectTransform* rect_of(Object& o) {
   return o.get_component<RectTransform>();
 }
-#endif
 
 }  // namespace
 
@@ -145,7 +128,6 @@ TweenHandle OneCall::fade(Object& target, float alpha, float time) {
 
 TweenHandle OneCall::anchor_pos_y([[maybe_unused]] Object& target, [[maybe_unused]] float y,
                                   [[maybe_unused]] float time) {
-#ifdef RW_TWEEN_UI
   if (rect_of(target)) {
     return tween_float(
         target,
@@ -162,7 +144,6 @@ TweenHandle OneCall::anchor_pos_y([[maybe_unused]] Object& target, [[maybe_unuse
         },
         y, time, kAnchorYChannel);
   }
-#endif
   game_.log().warning("anchor_pos_y on " + target.path() + ": the object has no RectTransform");
   return {};
 }

@@ -39,8 +39,8 @@ engine::Routine<> LoadingHandeler_Zel::PreLoadScene() {
   sceneToLoad = by_index() ? scenes.load_async(sceneIndex) : scenes.load_async(sceneName);
   sceneToLoad->allow_scene_activation = false;
 
-  // Paced by real time, not by frames: at 60 frames a second a 22 ms wait spans two frames, so
-  // a step that is due is taken even when the previous one ran in the same frame.
+  // Paced by real time, not by frames: at 60 frames a second a 22 ms wait would end only every
+  // other frame (33 ms), so every step that fell due since the last frame is taken now.
   double next_step = game().clock().real_time();
   while (slider->fill_amount() < 1.0f) {
     // A load that cannot go on (the scene manager has logged why) leaves the bar where it is;

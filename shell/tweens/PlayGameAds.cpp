@@ -4,10 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 
-#if defined(RW_SHELL_TWEENS_HAS_ADS) && __has_include("ads/config/AssignAdIds_Zel.h")
 #include "ads/config/AssignAdIds_Zel.h"
-#define RW_SHELL_TWEENS_ADS 1
-#endif
 
 void PlayGameAds::start() {
   invoke_repeating("PlayAds", kInterval, kInterval);
@@ -24,11 +21,9 @@ void PlayGameAds::PlayAds() {
 
 void PlayGameAds::PlayNow() {
   Panel->set_active(false);
-#ifdef RW_SHELL_TWEENS_ADS
   // A scene started on its own has no ad manager; the break then simply ends.
   if (auto& manager = AssignAdIds_Zel::instance; manager)
     manager->CallInterstitialAd(Adspref::JustStatic, false);
-#endif
 }
 
 void PlayGameAds::register_type(engine::TypeRegistry& types) {

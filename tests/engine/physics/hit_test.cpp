@@ -4,18 +4,11 @@
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
-#if defined(RW_PHYSICS_WITH_RENDER) && __has_include("engine/render/SpriteRenderer.h")
-#include "engine/render/SpriteRenderer.h"
-#define RW_TEST_SORTING_ORDER 1
-#endif
-#if defined(RW_PHYSICS_WITH_INPUT) && defined(RW_PHYSICS_WITH_RENDER) && \
-    __has_include("engine/input/Install.h") && __has_include("engine/render/Install.h")
 #include "engine/input/Input.h"
 #include "engine/input/Install.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Install.h"
-#define RW_TEST_POINTER_ROUTING 1
-#endif
+#include "engine/render/SpriteRenderer.h"
 
 using engine::Object;
 using engine::Vec2;
@@ -80,7 +73,6 @@ TEST_F(HitTest, NearestWinsAmongEqualSortingOrders) {
   EXPECT_EQ(physics->topmost_collider_at({0, 0}), &back);
 }
 
-#ifdef RW_TEST_SORTING_ORDER
 TEST_F(HitTest, HighestSortingOrderWinsOverNearer) {
   game.types().add<engine::SpriteRenderer>("SpriteRenderer");
   Object& near = make("Near", {0, 0}, false, Body::None);
@@ -92,9 +84,7 @@ TEST_F(HitTest, HighestSortingOrderWinsOverNearer) {
   raised.get_component<engine::SpriteRenderer>()->set_sorting_order(0);
   EXPECT_EQ(physics->topmost_collider_at({0.05f, 0}), &near);
 }
-#endif
 
-#ifdef RW_TEST_POINTER_ROUTING
 struct PointerLog : engine::Component {
   std::vector<std::string>* journal = nullptr;
   void on_pointer_down() override { journal->push_back(object().name() + ".down"); }
@@ -130,6 +120,5 @@ TEST(PointerRouting, PointerReachesTheColliderUnderItWhicheverModuleIsInstalledF
     EXPECT_EQ(journal, (std::vector<std::string>{"Right.down", "Right.up"}));
   }
 }
-#endif
 
 }  // namespace

@@ -7,15 +7,9 @@
 #include "engine/tween/Easing.h"
 #include "tests/engine/tween/TweenFixture.h"
 
-#if defined(RW_TWEEN_HAS_UI) && __has_include("engine/ui/Image.h")
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#define TEST_WITH_UI 1
-#endif
-#if defined(RW_TWEEN_HAS_RENDER) && __has_include("engine/render/SpriteRenderer.h")
-#include "engine/render/SpriteRenderer.h"
-#define TEST_WITH_RENDER 1
-#endif
 
 namespace test {
 namespace {
@@ -214,7 +208,6 @@ TEST_F(OneCallTween, FadeAndAnchorWithoutTheirComponentsWarnAndDoNothing) {
   EXPECT_EQ(tweens->count(), 0u);
 }
 
-#ifdef TEST_WITH_UI
 TEST_F(OneCallTween, FadeTweensAnImagesAlphaOnly) {
   game.types().add<engine::Image>("Image");
   Object& o = make("Bar");
@@ -237,9 +230,7 @@ TEST_F(OneCallTween, AnchorPosYMovesOnlyTheAnchoredY) {
   run(0.15);
   EXPECT_EQ(rect.anchored_position(), (engine::Vec2{30, 0}));
 }
-#endif
 
-#ifdef TEST_WITH_RENDER
 TEST_F(OneCallTween, FadeTweensASpriteRenderersAlpha) {
   game.types().add<engine::SpriteRenderer>("SpriteRenderer");
   Object& o = make("Sprite");
@@ -249,7 +240,6 @@ TEST_F(OneCallTween, FadeTweensASpriteRenderersAlpha) {
   run(0.5);
   EXPECT_NEAR(sprite.color().a, 0.5f, kNear);
 }
-#endif
 
 }  // namespace
 }  // namespace test

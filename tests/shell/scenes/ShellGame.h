@@ -1,12 +1,11 @@
-// ShellGame: the headless TestGame of a run with the game shell's types, over the small fixture
-// build in tests/fixtures/shell (or the shipped build), stepped on the headless clock. It adds
-// whatever the app does not install yet (the UI module, the shell's and the tweens' types), so
-// the shell's tests run whichever order the layers land in.
+// ShellGame: the headless TestGame of a run over the small fixture build in tests/fixtures/shell,
+// stepped on the headless clock. complete_game() makes sure the UI module and the shell's and
+// tweens' types are there, each once, whatever the app installs. The shipped build is for the
+// end-to-end test (tests/e2e).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -36,7 +35,6 @@ inline void complete_game(engine::Game& game) {
 }
 
 struct ShellOptions {
-  bool shipped = false;            // the shipped build in assets/ instead of the fixtures
   std::filesystem::path data_dir;  // empty: the TestGame's own temporary one
 };
 
@@ -44,7 +42,7 @@ class ShellGame : public test::TestGame {
  public:
   explicit ShellGame(ShellOptions o = {})
       : test::TestGame([&](app::RunOptions& r) {
-          if (!o.shipped) r.asset_root = fixtures();
+          r.asset_root = fixtures();
           if (!o.data_dir.empty()) r.data_dir = o.data_dir;
         }) {
     complete_game(game());
@@ -55,7 +53,7 @@ class ShellGame : public test::TestGame {
 
   engine::SceneManager& scenes() { return engine::SceneManager::of(game()); }
   std::string scene() { return scenes().active_name(); }
-  double now() const { return const_cast<ShellGame*>(this)->game().clock().real_time(); }
+  double now() { return game().clock().real_time(); }
 
   // Frames until `done` holds or `seconds` pass; the real time it held at, or -1.
   double run_until(double seconds, const std::function<bool()>& done) {
@@ -66,24 +64,8 @@ class ShellGame : public test::TestGame {
     }
     return -1;
   }
-  // One frame at a time for `seconds`, calling `each` after every frame.
-  void run_watching(double seconds, const std::function<void()>& each) {
-    const double until = now() + seconds - 1e-9;
-    while (now() < until) {
-      step();
-      each();
-    }
-  }
-
   // The settings store's integer under `key` (0 when absent).
   int setting(const std::string& key) { return game().settings().get_int(key, 0); }
-
-  int count_log(const std::string& text) const {
-    const auto& lines = const_cast<ShellGame*>(this)->game().log().lines();
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-      return l.find(text) != std::string::npos;
-    }));
-  }
 
   std::vector<std::string> errors;
 };

@@ -8,5 +8,8 @@ cd "$root"
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   exec "$build/app/robot-workshop" "$@"
 fi
-echo "run: no display; playing the headless demo (screenshot in build/demo.png)" >&2
-exec "$build/app/robot-workshop" --headless --seconds 5 --screenshot "$build/demo.png" --dump-state "$build/demo-state.json" "$@"
+# The tour plays start-up, the main menu and the selection screen into the loading screen.
+echo "run: no display; playing the headless tour (screenshot: $build/demo.png," \
+  "state: $build/demo-state.json)" >&2
+exec "$build/app/robot-workshop" --headless --script docs/examples/tour.script.json --seconds 14 \
+  --screenshot "$build/demo.png" --dump-state "$build/demo-state.json" "$@"

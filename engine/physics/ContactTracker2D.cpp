@@ -4,6 +4,7 @@
 
 #include "engine/core/Game.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/LiveCollider.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
@@ -84,10 +85,7 @@ void ContactTracker2D::collect_triggers(b2World& world, const std::vector<Collid
 }
 
 Collider2D* ContactTracker2D::live(Handle h) const {
-  auto* c = static_cast<Component*>(game_.handles().get(h));
-  if (!c || !c->is_active_and_enabled() || c->destroy_pending() || c->object().is_destroying())
-    return nullptr;
-  return static_cast<Collider2D*>(c);
+  return live_collider<Collider2D>(game_, h);
 }
 
 void ContactTracker2D::deliver() {

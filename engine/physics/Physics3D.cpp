@@ -4,6 +4,7 @@
 
 #include "engine/core/Game.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/LiveCollider.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -84,10 +85,7 @@ void Physics3D::find_overlaps() {
 }
 
 BoxCollider* Physics3D::live(Handle h) const {
-  auto* c = static_cast<Component*>(game_.handles().get(h));
-  if (!c || !c->is_active_and_enabled() || c->destroy_pending() || c->object().is_destroying())
-    return nullptr;
-  return static_cast<BoxCollider*>(c);
+  return live_collider<BoxCollider>(game_, h);
 }
 
 void Physics3D::deliver() {

@@ -25,6 +25,7 @@
 #include "app/StateDump.h"
 #include "engine/core/Game.h"
 #include "engine/input/Input.h"
+#include "tests/support/TempDir.h"
 
 namespace test {
 
@@ -32,9 +33,7 @@ class TestGame {
  public:
   // `configure` may change the options (seed, config, headless stays on) before the game is made.
   explicit TestGame(const std::function<void(app::RunOptions&)>& configure = {}) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rw-game-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-    temp_ = pattern;
+    temp_ = temp_dir_.path();
     app::RunOptions options;
     options.headless = true;
     options.seed = 1;
@@ -48,8 +47,6 @@ class TestGame {
   ~TestGame() {
     player_.reset();
     game_.reset();  // closes the settings store and the log file before their directory goes
-    std::error_code ec;
-    std::filesystem::remove_all(temp_, ec);
   }
   TestGame(const TestGame&) = delete;
   TestGame& operator=(const TestGame&) = delete;
@@ -135,6 +132,7 @@ class TestGame {
     return static_cast<double>(game_->clock().frame() + 1) * engine::Clock::kHeadlessStep;
   }
 
+  TempDir temp_dir_{"rw-game"};  // declared first: removed after the game is gone
   std::filesystem::path temp_;
   std::unique_ptr<engine::Game> game_;
   std::unique_ptr<app::ScriptPlayer> player_;

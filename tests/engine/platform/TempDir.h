@@ -1,8 +1,5 @@
-// A fresh directory per test under the system's temporary directory, removed afterwards,
-// so every test gets a real file system and no test sees another's files.
+// File helpers of the platform tests; the directories come from tests/support/TempDir.h.
 #pragma once
-
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,27 +7,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/TempDir.h"
+
 namespace engine::testing {
 
-class TempDir {
+// Platform tests name their directories after the module.
+class TempDir : public ::test::TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rw-platform-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
+  TempDir() : ::test::TempDir("rw-platform") {}
 };
 
 inline std::string read_file(const std::filesystem::path& file) {

@@ -15,6 +15,7 @@
 
 #include "engine/core/Game.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/support/TempDir.h"
 
 namespace scenetest {
 
@@ -134,29 +135,9 @@ inline void register_types(Game& game) {
   });
 }
 
-class TempDir {
+class TempDir : public ::test::TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rw-scene-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path write(const std::string& name, const std::string& text) const {
-    const auto file = path_ / name;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-    return file;
-  }
-
- private:
-  std::filesystem::path path_;
+  TempDir() : ::test::TempDir("rw-scene") {}
 };
 
 inline std::filesystem::path source_dir() {

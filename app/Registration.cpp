@@ -5,6 +5,11 @@
 
 #include "app/ObjectSwitch.h"
 #include "engine/core/Game.h"
+#include "games/armor/Register.h"
+#include "games/assembler/Register.h"
+#include "games/colouring/Register.h"
+#include "games/placement/Register.h"
+#include "services/share/Register.h"
 #include "shell/Register.h"
 #include "shell/tweens/Register.h"
 
@@ -17,6 +22,11 @@ void register_app_types(engine::Game& game) {
 void register_game_types(engine::Game& game) {
   register_tween_components(game);
   register_shell_types(game);
+  register_placement_types(game);
+  register_assembler_types(game);
+  register_armor_types(game);
+  register_share_types(game);
+  register_colouring_types(game);
 }
 
 }  // namespace app

@@ -162,6 +162,8 @@ ordered_json build_state(engine::Game& game) {
   root["log"] = g.log().lines();
   // Links are a service of the Game itself rather than a module's subsystem.
   for (const auto& address : g.links().opened()) sections["opened"].push_back(address);
+  for (const auto& s : g.shares().shares())
+    sections["shares"].push_back({{"text", s.text}, {"files", s.files}});
 
   for (const char* key :
        {"toasts", "opened", "sounds", "volume", "ads", "analytics", "notifications", "shares"})

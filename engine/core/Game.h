@@ -18,6 +18,7 @@
 #include "engine/platform/Links.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/ShareSheet.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
 
@@ -55,6 +56,7 @@ class Game {
   void set_settings(std::unique_ptr<SettingsStore> store) { settings_ = std::move(store); }
   DataDirs& data_dirs() { return data_dirs_; }
   Links& links() { return links_; }
+  ShareSheet& shares() { return shares_; }
   Device& device() { return device_; }
 
   template <class S, class... Args>
@@ -107,6 +109,7 @@ class Game {
   Random random_;
   DataDirs data_dirs_;
   Links links_{log_};
+  ShareSheet shares_{log_};
   Device device_;
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<World> world_;

@@ -136,8 +136,8 @@ TEST_F(ShellFlow, StartupMenuSelectionLockBackAndExit) {
   EXPECT_EQ(state["scene"]["name"], "Main_Menu");
   const auto& settings = state["settings"];
   EXPECT_EQ(settings["HighsSore"]["int"], 70);
-  EXPECT_EQ(settings["Lock_JetShow"]["int"], 1);
-  EXPECT_FALSE(settings.contains("Lock_SuperShow"));
+  EXPECT_EQ(settings["Lock_ArmorUp"]["int"], 1);
+  EXPECT_FALSE(settings.contains("Lock_Paint"));
   EXPECT_EQ(settings["PrivacyPolicy"]["int"], 1);
   ASSERT_EQ(state["toasts"].size(), 1u);
   EXPECT_EQ(state["toasts"][0]["text"], "Not Enough Coin");

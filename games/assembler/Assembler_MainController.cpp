@@ -1,0 +1,162 @@
+#include "games/assembler/Assembler_MainController.h"
+
+#include <string>
+
+#include "ads/config/AssignAdIds_Zel.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/Game.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+#include "engine/time/Waits.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "shell/tweens/TweenService.h"
+
+Assembler_MainController* Assembler_MainController::instance = nullptr;
+
+namespace {
+
+// An entry the scene data left out stops the routine here, with the entry named in the error
+// line, as an empty reference would.
+engine::Object& entry(const std::vector<engine::Ref<engine::Object>>& list, std::size_t i,
+                      const char* field) {
+  const std::string name = std::string(field) + "[" + std::to_string(i) + "]";
+  if (i >= list.size()) throw engine::MissingReference(name);
+  engine::Object* o = list[i].get();
+  if (!o) throw engine::MissingReference(name);
+  return *o;
+}
+
+// The group routines run on the slot that placed the part, so the controller may be gone by
+// the time a wait ends; a Ref turns that into a logged stop instead of a dangling `this`.
+engine::Ref<Assembler_MainController> keep(Assembler_MainController* self) {
+  engine::Ref<Assembler_MainController> ref(self);
+  ref.set_field_name("Assembler_MainController");
+  return ref;
+}
+
+engine::Image& cover_image(engine::Object& cover) {
+  auto* image = cover.get_component<engine::Image>();
+  if (!image) throw engine::MissingReference("blackImage's Image");
+  return *image;
+}
+
+}  // namespace
+
+Assembler_MainController::~Assembler_MainController() {
+  // A game torn down without lifecycle calls must not leave the next one a dangling controller.
+  if (instance == this) instance = nullptr;
+}
+
+void Assembler_MainController::start() {
+  // Without the ad holder (a scene opened on its own) there is simply no banner.
+  if (AssignAdIds_Zel* ads = AssignAdIds_Zel::instance) ads->ShowBanner();
+  _partsCount = 0;
+  _partsCount1 = 0;
+  _partsCount2 = 0;
+  _partsCount3 = 0;
+  instance = this;
+  isSceneChange = false;
+}
+
+void Assembler_MainController::on_destroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void Assembler_MainController::update() {
+  if (!isSceneChange) return;
+  engine::Image& image = cover_image(*blackImage);
+  // Not clamped: an alpha below 0 simply draws nothing, and nothing ever stops the fade.
+  const float alpha = image.color().a - kFadePerSecond * game().clock().delta_time();
+  image.set_color({1, 1, 1, alpha});
+}
+
+void Assembler_MainController::wait() {
+  isSceneChange = true;
+}
+
+void Assembler_MainController::move_robot(bool along_x, float to) {
+  engine::TweenRequest move{.operation = engine::TweenOperation::Move,
+                            .time = kRobotMoveSeconds,
+                            .ease = engine::Ease::Linear,
+                            .space = engine::TweenSpace::World};
+  if (along_x)
+    move.x = to;
+  else
+    move.y = to;
+  shell::tweens_of(game()).start(*Robot, move);
+}
+
+engine::Routine<> Assembler_MainController::next_group(
+    int32_t count, int32_t threshold, bool along_x, float to,
+    engine::Ref<engine::Object> Assembler_MainController::*done,
+    engine::Ref<engine::Object> Assembler_MainController::*next) {
+  // Exactly equal: a counter that passes its threshold never runs the phase again.
+  if (count != threshold) co_return;
+  const auto self = keep(this);
+  move_robot(along_x, to);
+  (this->*done)->set_active(false);
+  co_await engine::wait_seconds(kNextGroupSeconds);
+  ((*self).*next)->set_active(true);
+}
+
+engine::Routine<> Assembler_MainController::OnClickPartsCount() {
+  return next_group(_partsCount, kGroup1Parts, false, kGroup1RobotY,
+                    &Assembler_MainController::Parts1, &Assembler_MainController::Parts2);
+}
+
+engine::Routine<> Assembler_MainController::OnClickPartsCount1() {
+  return next_group(_partsCount1, kGroup2Parts, true, kGroup2RobotX,
+                    &Assembler_MainController::Parts2, &Assembler_MainController::Parts3);
+}
+
+engine::Routine<> Assembler_MainController::OnClickPartsCount2() {
+  return next_group(_partsCount2, kGroup3Parts, false, kGroup3RobotY,
+                    &Assembler_MainController::Parts3, &Assembler_MainController::Parts4);
+}
+
+engine::Routine<> Assembler_MainController::OnClickPartsCount3() {
+  if (_partsCount3 != kGroup4Parts) co_return;
+  const auto self = keep(this);
+  co_await engine::wait_seconds(kCoverSeconds);
+  self->blackImage->set_active(true);
+  self->start_routine(self->changepose(), "changepose");
+}
+
+engine::Routine<> Assembler_MainController::changepose() {
+  co_await engine::wait_seconds(kSwapSeconds);
+  entry(stage, 0, "stage").set_active(false);
+  entry(Drag_Stage, 0, "Drag_Stage").set_active(false);
+  entry(Drag_Stage, 1, "Drag_Stage").set_active(false);
+  Parts4->set_active(false);
+  co_await engine::wait_seconds(kFadeStartSeconds);
+  isSceneChange = true;
+  entry(stage, 1, "stage").set_active(true);
+  entry(Drag_Stage, 2, "Drag_Stage").set_active(true);
+  entry(Drag_Stage, 3, "Drag_Stage").set_active(true);
+}
+
+void Assembler_MainController::register_type(engine::TypeRegistry& types) {
+  types.add<Assembler_MainController>("Assembler_MainController")
+      .field("_partsCount", &Assembler_MainController::_partsCount)
+      .field("_partsCount1", &Assembler_MainController::_partsCount1)
+      .field("_partsCount2", &Assembler_MainController::_partsCount2)
+      .field("_partsCount3", &Assembler_MainController::_partsCount3)
+      .field("Parts1", &Assembler_MainController::Parts1)
+      .field("Parts2", &Assembler_MainController::Parts2)
+      .field("Parts3", &Assembler_MainController::Parts3)
+      .field("Parts4", &Assembler_MainController::Parts4)
+      .field("Robot", &Assembler_MainController::Robot)
+      .field("stage", &Assembler_MainController::stage)
+      .field("Drag_Stage", &Assembler_MainController::Drag_Stage)
+      .field("blackImage", &Assembler_MainController::blackImage)
+      .field("hit", &Assembler_MainController::hit)
+      .field("Follow_effect", &Assembler_MainController::Follow_effect)
+      .field("_refrenceObject", &Assembler_MainController::_refrenceObject)
+      .op("wait", &Assembler_MainController::wait)
+      .op("OnClickPartsCount", &Assembler_MainController::OnClickPartsCount)
+      .op("OnClickPartsCount1", &Assembler_MainController::OnClickPartsCount1)
+      .op("OnClickPartsCount2", &Assembler_MainController::OnClickPartsCount2)
+      .op("OnClickPartsCount3", &Assembler_MainController::OnClickPartsCount3)
+      .op("changepose", &Assembler_MainController::changepose);
+}

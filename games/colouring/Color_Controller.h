@@ -1,0 +1,45 @@
+// Color_Controller: the colouring scene. Colour buttons swap the robot's armor and head for the
+// prepared pair of the chosen colour, the share button hands a screenshot to the screenshot
+// service, and the coin total is shown (coin locks of the scene refresh it after a purchase).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Sprite.h"
+#include "shell/selection/CoinDisplay.h"
+
+namespace engine {
+class SpriteRenderer;
+class Text;
+class TypeRegistry;
+}  // namespace engine
+
+class Color_Controller : public engine::Component, public CoinDisplay {
+ public:
+  // The controller of the open scene: set when one starts, cleared when that one goes.
+  static Color_Controller* instance;
+
+  engine::Ref<engine::SpriteRenderer> Armor;
+  engine::Ref<engine::SpriteRenderer> Head;
+  // Choice 1 first; the two lists run in step.
+  std::vector<std::shared_ptr<engine::Sprite>> Armor_Sprite;
+  std::vector<std::shared_ptr<engine::Sprite>> Armor_Spritehead;
+  engine::Ref<engine::Text> Score_Text;
+
+  ~Color_Controller() override;
+
+  void start() override;
+  void on_destroy() override;
+  void show_coins(int32_t balance) override;
+
+  // `a` is the 1-based colour choice; a choice the lists do not have changes nothing and is
+  // silent.
+  void OnClickColorPik(int32_t a);
+  void OnclickShareImage();
+
+  static void register_type(engine::TypeRegistry& types);
+};

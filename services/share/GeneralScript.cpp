@@ -1,0 +1,165 @@
+#include "services/share/GeneralScript.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+#include "ads/config/AssignAdIds_Zel.h"
+#include "engine/core/Game.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+#include "engine/time/Waits.h"
+
+GeneralScript* GeneralScript::_instance = nullptr;
+
+namespace {
+
+// The shared picture has no transparency: a phone's gallery would show the see-through parts of
+// a frame buffer as black or as a checkerboard.
+std::shared_ptr<engine::Texture> opaque_copy(const engine::Texture& frame) {
+  std::vector<uint8_t> rgba(frame.data());
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return std::make_shared<engine::Texture>(frame.width(), frame.height(), std::move(rgba));
+}
+
+}  // namespace
+
+GeneralScript& GeneralScript::service() {
+  if (!_instance)
+    throw std::runtime_error(
+        "GeneralScript._instance is not set: this scene has no GeneralScript to take the "
+        "screenshot (add one to the scene)");
+  return *_instance;
+}
+
+GeneralScript::~GeneralScript() {
+  if (_instance == this) _instance = nullptr;
+}
+
+void GeneralScript::awake() {
+  // A second service in the same scene leaves the first in charge.
+  if (_instance == nullptr || _instance == this) _instance = this;
+}
+
+void GeneralScript::on_destroy() {
+  remove_log_listener();
+  if (_instance == this) _instance = nullptr;
+}
+
+void GeneralScript::start() {
+  shareRequest = {};
+  isExceptionHandlingSetup = false;
+  if (log_listener_ == 0)
+    log_listener_ = game().log().add_listener([this](engine::LogLevel level, const std::string& l) {
+      HandleException(l, std::string(), level);
+    });
+  isExceptionHandlingSetup = true;
+}
+
+void GeneralScript::on_disable() {
+  remove_log_listener();
+}
+
+void GeneralScript::remove_log_listener() {
+  if (log_listener_ == 0) return;
+  game().log().remove_listener(log_listener_);
+  log_listener_ = 0;
+  isExceptionHandlingSetup = false;
+}
+
+std::tm GeneralScript::local_now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+std::string GeneralScript::file_name_by_date(const std::tm& local) {
+  return std::to_string(local.tm_year + 1900) + std::to_string(local.tm_mon + 1) +
+         std::to_string(local.tm_mday) + "_" + std::to_string(local.tm_hour) +
+         std::to_string(local.tm_min) + std::to_string(local.tm_sec);
+}
+
+void GeneralScript::TakeScreenShot(engine::Object* objectToTempHide,
+                                   engine::Object* objectToShowOnScreenShot) {
+  currentDateTime = now_();
+  fileNameByDate = file_name_by_date(currentDateTime);
+  start_routine(capture(objectToTempHide, objectToShowOnScreenShot),
+                "GeneralScript.TakeScreenShot");
+}
+
+engine::Routine<> GeneralScript::capture(engine::Ref<engine::Object> hide,
+                                         engine::Ref<engine::Object> show) {
+  if (hide) hide->set_active(false);
+  if (show) show->set_active(true);
+  co_await engine::end_of_frame();
+
+  auto* render = game().subsystem<engine::RenderSystem>();
+  if (!render) throw std::runtime_error("GeneralScript: no renderer to capture the screen from");
+  textureToSave = opaque_copy(*render->capture());
+  co_await engine::end_of_frame();
+
+  // Either object may have gone with its scene during the two frames.
+  if (hide) hide->set_active(true);
+  if (show) show->set_active(false);
+  SaveImageForSharing(textureToSave, kDirectoryName, kPicturePrefix + fileNameByDate);
+}
+
+void GeneralScript::SaveImageForSharing(const std::shared_ptr<engine::Texture>& texture,
+                                        const std::string& directoryName,
+                                        const std::string& pictureName) {
+  const std::filesystem::path& data = game().data_dirs().persistent;
+  if (data.empty() || !texture) {
+    game().log().error("GeneralScript: nothing saved to share (" +
+                       std::string(data.empty() ? "no data directory" : "no picture") + ")");
+    return;
+  }
+  const std::string directory = data.string() + "/" + directoryName;
+  std::error_code ec;
+  std::filesystem::create_directories(directory, ec);
+  if (ec) {
+    game().log().error("GeneralScript: cannot make " + directory + ": " + ec.message());
+    return;
+  }
+  const std::string path = directory + "/" + pictureName + ".png";
+  std::vector<uint8_t> png;
+  try {
+    png = engine::encode_png(*texture);
+  } catch (const std::exception& e) {
+    game().log().error("GeneralScript: cannot encode " + path + ": " + e.what());
+    return;
+  }
+  if (!engine::write_file(path, png)) {
+    game().log().error("GeneralScript: cannot write " + path);
+    return;
+  }
+  imageFinalPath = path;
+  ShareImage();
+}
+
+void GeneralScript::ShareImage() {
+  if (imageFinalPath.empty()) {
+    game().log().warning("GeneralScript: no picture saved yet, nothing to share");
+    return;
+  }
+  shareRequest = {};
+  if (AssignAdIds_Zel* ads = AssignAdIds_Zel::instance) shareRequest.text = ads->textToShare;
+  shareRequest.files.push_back(imageFinalPath);
+  game().shares().open(shareRequest);
+}
+
+void GeneralScript::SendExceptionEmail(const std::string& /*exception*/,
+                                       const std::string& /*function*/) {}
+
+void GeneralScript::HandleException(const std::string& /*condition*/,
+                                    const std::string& /*stackTrace*/, engine::LogLevel /*type*/) {}
+
+void GeneralScript::SendEmail(const std::string& /*exception*/) {}
+
+void GeneralScript::register_type(engine::TypeRegistry& types) {
+  types.add<GeneralScript>("GeneralScript").op("ShareImage", &GeneralScript::ShareImage);
+}

@@ -1,0 +1,61 @@
+// A headless run over a small armor fixture scene: the controller, its groups, the robot and the
+// fade image. `place` does what a slot does after a matching piece lands: raise the counter, then
+// start the phase routine on the slot's component.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/time/Routine.h"
+#include "games/armor/Armor_MainController.h"
+#include "tests/support/TestGame.h"
+
+namespace armortest {
+
+inline constexpr float kNear = 1e-3f;
+
+using Counter = int32_t Armor_MainController::*;
+using PhaseRoutine = engine::Routine<> (Armor_MainController::*)();
+
+class ArmorFixture : public ::testing::Test {
+ protected:
+  void open(const std::string& scene = "tests/fixtures/armor/phases.scene.json") {
+    t.game().log().add_listener([this](engine::LogLevel level, const std::string& line) {
+      if (level == engine::LogLevel::Error) errors.push_back(line);
+    });
+    t.load(scene);
+    t.step();  // components start
+    controller = Armor_MainController::instance;
+    ASSERT_NE(controller, nullptr);
+  }
+
+  engine::Object& at(const std::string& path) {
+    engine::Object* o = t.find(path);
+    if (!o) throw std::runtime_error("no object at " + path);
+    return *o;
+  }
+  bool shown(const std::string& path) { return at(path).active_self(); }
+
+  void place(Counter counter, PhaseRoutine routine, const std::string& slot = "/Slot") {
+    controller->*counter += 1;
+    engine::Component& runner = *at(slot).components().front();
+    runner.start_routine((controller->*routine)());
+  }
+  void place_n(int n, Counter counter, PhaseRoutine routine) {
+    for (int i = 0; i < n; ++i) place(counter, routine);
+  }
+
+  test::TestGame t;
+  Armor_MainController* controller = nullptr;
+  std::vector<std::string> errors;
+};
+
+inline void expect_near(engine::Vec3 got, engine::Vec3 want, const std::string& what = {}) {
+  EXPECT_NEAR(got.x, want.x, kNear) << what;
+  EXPECT_NEAR(got.y, want.y, kNear) << what;
+  EXPECT_NEAR(got.z, want.z, kNear) << what;
+}
+
+}  // namespace armortest

@@ -1,0 +1,180 @@
+// The shipped armor scene end to end, driven by tests/e2e/armor.script.json on the headless
+// clock: every piece of the four phases dragged onto its slot, then the finale. The screens at
+// the start, halfway and at the end go to <build>/e2e-screens for a person to look at; the state
+// dump is checked at the end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameSetup.h"
+#include "app/SceneStart.h"
+#include "app/Script.h"
+#include "app/ScriptPlayer.h"
+#include "app/StateDump.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/RenderSystem.h"
+#include "games/assembler/Register.h"
+#include "games/placement/Register.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::ordered_json;
+
+const char* const kScene = "assets/scenes/armor.scene.json";
+const char* const kScript = "tests/e2e/armor.script.json";
+
+// Loose piece, its slot holder (the group's slots under the robot).
+struct Piece {
+  const char* group;
+  const char* holder;
+  const char* name;
+};
+const std::vector<Piece> kPieces = {
+    {"Parts4", "Slots1", "EarLeft"},      {"Parts4", "Slots1", "EarRight"},
+    {"Parts4", "Slots1", "Antenna"},      {"Parts4", "Slots1", "ChestPanel"},
+    {"Parts3", "Slots2", "KneeLeft"},     {"Parts3", "Slots2", "KneeRight"},
+    {"Parts3", "Slots2", "BootLeft"},     {"Parts3", "Slots2", "BootRight"},
+    {"Parts2", "Slots3", "HandLeft"},     {"Parts2", "Slots3", "HandRight"},
+    {"Parts2", "Slots3", "GauntletLeft"}, {"Parts2", "Slots3", "GauntletRight"},
+    {"Parts1", "Slots4", "Chest"},        {"Parts1", "Slots4", "Belt"},
+    {"Parts1", "Slots4", "ShoulderLeft"}, {"Parts1", "Slots4", "ShoulderRight"},
+    {"Parts1", "Slots4", "Helmet"},
+};
+
+struct Shot {
+  double at;
+  const char* file;
+};
+const std::vector<Shot> kShots = {
+    {0.9, "armor_1_start.png"},    {8.8, "armor_2_knees_and_boots.png"},
+    {16.4, "armor_3_halfway.png"}, {22.9, "armor_4_last_pieces.png"},
+    {33.0, "armor_5_fading.png"},  {37.5, "armor_6_finale.png"},
+};
+constexpr double kEnd = 38;
+
+const ordered_json* object_at(const ordered_json& state, const std::string& path) {
+  for (const auto& o : state["objects"])
+    if (o["path"] == path) return &o;
+  return nullptr;
+}
+const ordered_json* component_of(const ordered_json& object, const std::string& type) {
+  for (const auto& c : object["components"])
+    if (c["type"] == type) return &c;
+  return nullptr;
+}
+
+// A drawn screen has art on it, not one flat colour.
+std::size_t colours_in(const fs::path& png) {
+  std::ifstream in(png, std::ios::binary);
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  auto texture = engine::decode_image(bytes, png.string());
+  std::set<uint32_t> seen;
+  const auto& px = texture->data();
+  for (std::size_t i = 0; i + 3 < px.size() && seen.size() < 500; i += 4 * 97)
+    seen.insert(px[i] | px[i + 1] << 8 | px[i + 2] << 16);
+  return seen.size();
+}
+
+class ArmorScene : public ::testing::Test {
+ protected:
+  ArmorScene() {
+    screens_ = fs::path(RW_BINARY_DIR) / "e2e-screens";
+    fs::create_directories(screens_);
+    app::RunOptions options;
+    options.headless = true;
+    options.seed = 1;
+    options.config = app::resolve_default_path("config/test.json");
+    options.data_dir = temp_.path() / "data";
+    game_ = app::make_game(options);
+    game_->log().set_stderr(false);
+    // The app registers these too once their modules are listed there; never twice.
+    if (!game_->types().find("Assembler_MainController")) register_assembler_types(*game_);
+    if (!game_->types().find("Drag")) register_placement_types(*game_);
+  }
+  ~ArmorScene() override { game_.reset(); }
+
+  test::TempDir temp_{"rw-armor-e2e"};
+  fs::path screens_;
+  std::unique_ptr<engine::Game> game_;
+};
+
+TEST_F(ArmorScene, EveryPieceDraggedOntoItsSlotReachesTheFinale) {
+  engine::Game& game = *game_;
+  app::open_scene(game, kScene);
+  const app::Script script = app::Script::load(fs::path(RW_SOURCE_DIR) / kScript);
+  app::ScriptPlayer player(game, script.steps);
+  auto* render = game.subsystem<engine::RenderSystem>();
+  ASSERT_NE(render, nullptr);
+
+  std::size_t next_shot = 0;
+  while (game.clock().real_time() < kEnd - 1e-9) {
+    player.before_frame(static_cast<double>(game.clock().frame() + 1) *
+                        engine::Clock::kHeadlessStep);
+    game.step();
+    if (next_shot < kShots.size() && game.clock().real_time() >= kShots[next_shot].at - 1e-9) {
+      const Shot& shot = kShots[next_shot++];
+      ASSERT_TRUE(render->write_png(screens_ / shot.file)) << shot.file;
+      EXPECT_GT(colours_in(screens_ / shot.file), 20u) << shot.file << " looks blank";
+    }
+  }
+  EXPECT_EQ(next_shot, kShots.size());
+  std::cout << "[ screens  ] " << screens_.string() << "\n";
+
+  const ordered_json state = app::build_state(game);
+  EXPECT_EQ(state["scene"]["name"], "Armor");
+  for (const Piece& p : kPieces) {
+    SCOPED_TRACE(p.name);
+    const ordered_json* loose = object_at(state, std::string("/") + p.group + "/" + p.name);
+    ASSERT_NE(loose, nullptr);
+    EXPECT_FALSE((*loose)["active"].get<bool>()) << "placed pieces leave the tray";
+    const ordered_json* slot =
+        object_at(state, std::string("/Robot/Body/") + p.holder + "/" + p.name);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_FALSE((*component_of(*slot, "SpriteRenderer"))["enabled"].get<bool>())
+        << "the outline is gone";
+    EXPECT_EQ(component_of(*slot, "BoxCollider2D"), nullptr) << "the slot cannot fire again";
+    EXPECT_EQ(component_of(*slot, "Rigidbody2D"), nullptr);
+    const ordered_json* worn = object_at(state, std::string("/Robot/Body/Worn") + p.name);
+    ASSERT_NE(worn, nullptr);
+    EXPECT_TRUE((*worn)["active"].get<bool>()) << "the piece is on the robot";
+  }
+
+  const ordered_json* controller = object_at(state, "/ArmorController");
+  ASSERT_NE(controller, nullptr);
+  const ordered_json& counts = *component_of(*controller, "Armor_MainController");
+  EXPECT_EQ(counts["_partsCount2"], 4);
+  EXPECT_EQ(counts["_partsCount1"], 4);
+  EXPECT_EQ(counts["_partsCount"], 4);
+  EXPECT_EQ(counts["_partsCount3"], 5);
+  EXPECT_FALSE(counts["isblack"].get<bool>()) << "the fade has run its 5 s";
+
+  // The finale: the stage is up and the cover faded out, past transparent.
+  EXPECT_TRUE((*object_at(state, "/FinaleStage"))["active"].get<bool>());
+  const ordered_json* fade = object_at(state, "/FadeCanvas/Fade");
+  ASSERT_NE(fade, nullptr);
+  EXPECT_TRUE((*fade)["active"].get<bool>());
+  EXPECT_NEAR((*component_of(*fade, "Image"))["color"][3].get<double>(), -0.75, 0.02);
+  const ordered_json* robot = object_at(state, "/Robot");
+  EXPECT_TRUE((*component_of(*robot, "MoveTweenHelper"))["enabled"].get<bool>())
+      << "the robot plays its own move";
+  EXPECT_NEAR((*robot)["localPosition"][0].get<double>(), 0, 1e-3) << "back in its place";
+
+  int snaps = 0;
+  for (const auto& s : state["sounds"]) snaps += s["clip"] == "sounds/place.wav";
+  EXPECT_EQ(snaps, 17) << "one snap per piece";
+  for (const auto& line : state["log"]) {
+    const std::string l = line;
+    EXPECT_EQ(l.find("rror"), std::string::npos) << l;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// The shipped assembler scene end to end, driven by tests/e2e/assembler.script.json on the
+// headless clock: all 22 parts of the four groups dragged onto their outlines, then the pose
+// change. The screens at the start, along the way and at the end go to <build>/e2e-screens for
+// a person to look at; the state dump is checked at the end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameSetup.h"
+#include "app/SceneStart.h"
+#include "app/Script.h"
+#include "app/ScriptPlayer.h"
+#include "app/StateDump.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/RenderSystem.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::ordered_json;
+
+const char* const kScene = "assets/scenes/assembler.scene.json";
+const char* const kScript = "tests/e2e/assembler.script.json";
+
+// Loose parts by group; each pairs with the slot of its name under /Stage/Robot/Slots.
+const std::vector<std::vector<std::string>> kGroups = {
+    {"Body", "ChestPanel", "Head", "EarLeft", "EarRight", "ArmLeft", "ArmRight"},
+    {"LegLeft", "LegRight", "FootLeft", "FootRight", "Belt"},
+    {"HandLeft", "HandRight", "KneeLeft", "KneeRight"},
+    {"Antenna", "Helmet", "ShoulderLeft", "ShoulderRight", "GauntletLeft", "GauntletRight"},
+};
+
+struct Shot {
+  double at;
+  const char* file;
+  bool covered = false;  // the white cover fills the screen
+};
+const std::vector<Shot> kShots = {
+    {0.9, "assembler_1_start.png"},         {7.5, "assembler_2_first_group.png"},
+    {15.0, "assembler_3_halfway.png"},      {27.5, "assembler_4_last_group.png"},
+    {32.5, "assembler_5_cover.png", true},  {35.5, "assembler_6_fading.png"},
+    {38.5, "assembler_7_second_stage.png"},
+};
+constexpr double kEnd = 39;
+
+const ordered_json* object_at(const ordered_json& state, const std::string& path) {
+  for (const auto& o : state["objects"])
+    if (o["path"] == path) return &o;
+  return nullptr;
+}
+const ordered_json* component_of(const ordered_json& object, const std::string& type) {
+  for (const auto& c : object["components"])
+    if (c["type"] == type) return &c;
+  return nullptr;
+}
+
+// A drawn screen has art on it, not one flat colour.
+std::size_t colours_in(const fs::path& png) {
+  std::ifstream in(png, std::ios::binary);
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  auto texture = engine::decode_image(bytes, png.string());
+  std::set<uint32_t> seen;
+  const auto& px = texture->data();
+  for (std::size_t i = 0; i + 3 < px.size() && seen.size() < 500; i += 4 * 97)
+    seen.insert(px[i] | px[i + 1] << 8 | px[i + 2] << 16);
+  return seen.size();
+}
+
+class AssemblerScene : public ::testing::Test {
+ protected:
+  AssemblerScene() {
+    screens_ = fs::path(RW_BINARY_DIR) / "e2e-screens";
+    fs::create_directories(screens_);
+    app::RunOptions options;
+    options.headless = true;
+    options.seed = 1;
+    options.config = app::resolve_default_path("config/test.json");
+    options.data_dir = temp_.path() / "data";
+    game_ = app::make_game(options);
+    game_->log().set_stderr(false);
+  }
+  ~AssemblerScene() override { game_.reset(); }
+
+  test::TempDir temp_{"rw-assembler-e2e"};
+  fs::path screens_;
+  std::unique_ptr<engine::Game> game_;
+};
+
+TEST_F(AssemblerScene, EveryPartDraggedOntoItsSlotReachesTheSecondStage) {
+  engine::Game& game = *game_;
+  app::open_scene(game, kScene);
+  const app::Script script = app::Script::load(fs::path(RW_SOURCE_DIR) / kScript);
+  app::ScriptPlayer player(game, script.steps);
+  auto* render = game.subsystem<engine::RenderSystem>();
+  ASSERT_NE(render, nullptr);
+
+  std::size_t next_shot = 0;
+  while (game.clock().real_time() < kEnd - 1e-9) {
+    player.before_frame(static_cast<double>(game.clock().frame() + 1) *
+                        engine::Clock::kHeadlessStep);
+    game.step();
+    if (next_shot < kShots.size() && game.clock().real_time() >= kShots[next_shot].at - 1e-9) {
+      const Shot& shot = kShots[next_shot++];
+      ASSERT_TRUE(render->write_png(screens_ / shot.file)) << shot.file;
+      if (!shot.covered) {
+        EXPECT_GT(colours_in(screens_ / shot.file), 20u) << shot.file << " looks blank";
+      }
+    }
+  }
+  EXPECT_EQ(next_shot, kShots.size());
+  std::cout << "[ screens  ] " << screens_.string() << "\n";
+
+  const ordered_json state = app::build_state(game);
+  for (std::size_t g = 0; g < kGroups.size(); ++g) {
+    for (const std::string& name : kGroups[g]) {
+      const std::string part = "/Parts" + std::to_string(g + 1) + "/" + name;
+      const ordered_json* loose = object_at(state, part);
+      ASSERT_NE(loose, nullptr) << part;
+      EXPECT_FALSE((*loose)["active"].get<bool>()) << part << " was placed";
+      const ordered_json* slot = object_at(state, "/Stage/Robot/Slots/" + name);
+      ASSERT_NE(slot, nullptr) << name;
+      EXPECT_FALSE((*component_of(*slot, "SpriteRenderer"))["enabled"].get<bool>()) << name;
+      EXPECT_EQ(component_of(*slot, "BoxCollider2D"), nullptr) << name << " fired once";
+      const ordered_json* built = object_at(state, "/Stage/Robot/Built/" + name);
+      EXPECT_TRUE((*built)["active"].get<bool>()) << name << " shows on the robot";
+    }
+  }
+
+  // The second stage, shown behind the cover, which has faded away.
+  for (const char* gone : {"/Stage", "/TrayLeft", "/TrayRight", "/Parts4"})
+    EXPECT_FALSE((*object_at(state, gone))["active"].get<bool>()) << gone;
+  for (const char* come : {"/FinishedStage", "/Celebration", "/Canvas/WayOn"})
+    EXPECT_TRUE((*object_at(state, come))["active"].get<bool>()) << come;
+  const ordered_json* cover = object_at(state, "/CoverCanvas/Cover");
+  EXPECT_TRUE((*cover)["active"].get<bool>());
+  EXPECT_LE((*component_of(*cover, "Image"))["color"][3].get<double>(), 0.0) << "faded out";
+  EXPECT_FALSE((*object_at(state, "/Hint"))["active"].get<bool>()) << "the hint went at once";
+
+  const ordered_json* robot = object_at(state, "/Stage/Robot");
+  EXPECT_NEAR((*robot)["position"][0].get<double>(), 3.8, 1e-3);
+  EXPECT_NEAR((*robot)["position"][1].get<double>(), 0.0, 1e-3);
+
+  int placed = 0, fanfare = 0;
+  for (const auto& s : state["sounds"]) {
+    placed += s["clip"] == "sounds/place.wav";
+    fanfare += s["clip"] == "sounds/level_complete.wav";
+  }
+  EXPECT_EQ(placed, 22) << "one snap sound per placement";
+  EXPECT_EQ(fanfare, 1);
+  for (const auto& line : state["log"]) {
+    const std::string l = line;
+    EXPECT_EQ(l.find("rror"), std::string::npos) << l;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+// The screenshot service over small fixture scenes: the capture is the drawn frame (with the
+// object to hide hidden and the one to show shown, for two frames only), saved under
+// "Fernhollow" with the date-built name, and each share offers its own new picture alone.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/render/ImageCodec.h"
+#include "services/share/GeneralScript.h"
+#include "tests/games/colouring/ColouringGame.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using colouringtest::ColouringGame;
+using colouringtest::fixture;
+
+std::tm at(int year, int month, int day, int hour, int minute, int second) {
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_sec = second;
+  return t;
+}
+
+std::shared_ptr<engine::Texture> read_png(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  return engine::decode_image(bytes, file.string());
+}
+
+class Share : public ::testing::Test {
+ protected:
+  Share() {
+    g.load(fixture("capture.scene.json"));
+    g.step();
+    service().set_clock([this] { return clock_time; });
+  }
+  GeneralScript& service() { return GeneralScript::service(); }
+  nlohmann::ordered_json shares() { return g.state()["shares"]; }
+  fs::path folder() { return g.data_dir() / "Fernhollow"; }
+
+  ColouringGame g;
+  std::tm clock_time = at(2024, 3, 5, 9, 7, 4);
+};
+
+TEST(GeneralScriptName, PlainDecimalNumbersWithoutSeparatorsOrLeadingZeros) {
+  struct Case {
+    std::tm time;
+    const char* name;
+  };
+  const Case cases[] = {
+      {at(2024, 3, 5, 9, 7, 4), "202435_974"},
+      {at(2024, 12, 31, 23, 59, 59), "20241231_235959"},
+      {at(2025, 1, 1, 0, 0, 0), "202511_000"},
+      // Different moments, one name: the digits run together.
+      {at(2024, 1, 12, 11, 5, 9), "2024112_1159"},
+      {at(2024, 11, 2, 1, 15, 9), "2024112_1159"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GeneralScript::file_name_by_date(c.time), c.name);
+}
+
+TEST_F(Share, TheCaptureIsTheDrawnFrameSavedAsAnOpaquePngAndShared) {
+  service().TakeScreenShot(nullptr, nullptr);
+  g.step(2);
+  const auto recorded = shares();
+  ASSERT_EQ(recorded.size(), 1u);
+  EXPECT_EQ(recorded[0]["text"], "Look at the robot I painted!");
+  ASSERT_EQ(recorded[0]["files"].size(), 1u);
+  const fs::path file = recorded[0]["files"][0].get<std::string>();
+  EXPECT_EQ(file, folder() / "TempImages202435_974.png");
+  EXPECT_EQ(service().imageFinalPath, file.string());
+  auto picture = read_png(file);
+  ASSERT_EQ(picture->width(), 1280);
+  ASSERT_EQ(picture->height(), 720);
+  // The red toolbar in the middle, the camera's background in the corner, nothing see-through.
+  const auto middle = picture->pixel(640, 360);
+  EXPECT_GT(middle[0], 200);
+  EXPECT_LT(middle[1], 50);
+  const auto corner = picture->pixel(2, 2);
+  EXPECT_EQ(corner[0], 0x10);
+  EXPECT_EQ(corner[1], 0x20);
+  EXPECT_EQ(corner[2], 0x30);
+  for (int y = 0; y < 720; y += 37)
+    for (int x = 0; x < 1280; x += 41) ASSERT_EQ(picture->pixel(x, y)[3], 255) << x << "," << y;
+}
+
+TEST_F(Share, TwoSharesInOneVisitOfferOnlyTheirOwnPicture) {
+  service().TakeScreenShot(nullptr, nullptr);
+  g.step(2);
+  clock_time = at(2024, 3, 5, 9, 7, 30);
+  service().TakeScreenShot(nullptr, nullptr);
+  g.step(2);
+  const auto recorded = shares();
+  ASSERT_EQ(recorded.size(), 2u);
+  ASSERT_EQ(recorded[1]["files"].size(), 1u) << "the first picture must not go out again";
+  EXPECT_EQ(recorded[1]["files"][0], (folder() / "TempImages202435_9730.png").string());
+  EXPECT_EQ(recorded[1]["text"], "Look at the robot I painted!");
+  // Both pictures stay on disk: nothing deletes them.
+  EXPECT_TRUE(fs::exists(folder() / "TempImages202435_974.png"));
+  EXPECT_TRUE(fs::exists(folder() / "TempImages202435_9730.png"));
+}
+
+TEST_F(Share, ACaptureWithTheSameNameReplacesTheEarlierFile) {
+  clock_time = at(2024, 1, 12, 11, 5, 9);
+  service().TakeScreenShot(nullptr, nullptr);
+  g.step(2);
+  g.find("/Toolbar")->set_active(false);
+  clock_time = at(2024, 11, 2, 1, 15, 9);
+  service().TakeScreenShot(nullptr, nullptr);
+  g.step(2);
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(folder())) files.push_back(e.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].filename(), "TempImages2024112_1159.png");
+  // The later capture (no toolbar: the background) is the one on disk.
+  EXPECT_EQ(read_png(files[0])->pixel(640, 360)[0], 0x10);
+}
+
+TEST_F(Share, TheObjectToHideIsHiddenForTwoFramesAndBackBeforeTheSheetOpens) {
+  engine::Object* toolbar = g.find("/Toolbar");
+  engine::Object* watermark = g.find("/Watermark");
+  service().TakeScreenShot(toolbar, watermark);
+  EXPECT_FALSE(toolbar->active_self());
+  EXPECT_TRUE(watermark->active_self());
+  g.step();
+  EXPECT_FALSE(toolbar->active_self()) << "still hidden during the second frame";
+  EXPECT_TRUE(shares().empty());
+  g.step();
+  EXPECT_TRUE(toolbar->active_self());
+  EXPECT_FALSE(watermark->active_self());
+  const auto recorded = shares();
+  ASSERT_EQ(recorded.size(), 1u);
+  // The picture shows the watermark (green), not the toolbar (red).
+  const auto middle = read_png(recorded[0]["files"][0].get<std::string>())->pixel(640, 360);
+  EXPECT_LT(middle[0], 50);
+  EXPECT_GT(middle[1], 200);
+}
+
+TEST_F(Share, AnObjectGoneDuringTheCaptureIsSkipped) {
+  engine::Object* toolbar = g.find("/Toolbar");
+  service().TakeScreenShot(toolbar, nullptr);
+  g.game().world().destroy(*toolbar);
+  g.step(2);
+  EXPECT_EQ(shares().size(), 1u);
+  EXPECT_TRUE(g.errors.empty()) << g.errors.front();
+}
+
+TEST_F(Share, APictureThatCannotBeSavedIsNotShared) {
+  // A file where the folder should be: the folder cannot be made.
+  fs::create_directories(g.data_dir());
+  std::ofstream(folder()) << "in the way";
+  service().TakeScreenShot(nullptr, nullptr);
+  g.step(2);
+  EXPECT_TRUE(shares().empty());
+  EXPECT_TRUE(service().imageFinalPath.empty());
+  ASSERT_EQ(g.errors.size(), 1u);
+  EXPECT_NE(g.errors[0].find("Fernhollow"), std::string::npos) << g.errors[0];
+}
+
+TEST_F(Share, ShareImageBeforeAnyCaptureOffersNothing) {
+  service().ShareImage();
+  EXPECT_TRUE(shares().empty());
+  EXPECT_TRUE(g.log_contains("nothing to share"));
+}
+
+TEST_F(Share, TheFirstServiceOfTheSceneStaysTheInstanceUntilItGoes) {
+  EXPECT_EQ(GeneralScript::_instance, g.find("/GeneralScript")->get_component<GeneralScript>());
+  g.load(fixture("no_service.scene.json"));
+  g.step();
+  EXPECT_EQ(GeneralScript::_instance, nullptr);
+}
+
+TEST_F(Share, TheShareButtonCapturesTheScreenAsItIs) {
+  const engine::OpInfo* op = g.find("/ShareButton")
+                                 ->get_component("ShareScreenScript_Zel")
+                                 ->type()
+                                 .find_op("ShareScreenShot");
+  ASSERT_NE(op, nullptr);
+  op->call(*g.find("/ShareButton")->get_component("ShareScreenScript_Zel"), {});
+  g.step(2);
+  EXPECT_EQ(shares().size(), 1u);
+  EXPECT_TRUE(g.find("/Toolbar")->active_self());
+}
+
+TEST_F(Share, TheErrorReportHookDropsTheReport) {
+  const std::size_t lines = g.game().log().lines().size();
+  service().SendExceptionEmail("boom", "AssignAdIds_Zel : Awake()");
+  EXPECT_EQ(g.game().log().lines().size(), lines);
+  EXPECT_TRUE(service().isExceptionHandlingSetup);
+}
+
+TEST(ShareWithoutService, TheShareButtonFailsLoudlyAndSharesNothing) {
+  ColouringGame g;
+  g.load(fixture("no_service.scene.json"));
+  g.step();
+  engine::Component& button = *g.find("/ShareButton")->get_component("ShareScreenScript_Zel");
+  g.game().guard(&button, "ShareScreenShot",
+                 [&] { button.type().find_op("ShareScreenShot")->call(button, {}); });
+  g.step(2);
+  EXPECT_TRUE(g.state()["shares"].empty());
+  ASSERT_EQ(g.errors.size(), 1u);
+  EXPECT_NE(g.errors[0].find("GeneralScript"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// The selection screen opens every game through its own loading screen: a free card at once, a
+// locked one once its lock is bought; the tap-to-continue control then lets the game in.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/scene/SceneManager.h"
+#include "tests/support/TestGame.h"
+
+namespace {
+
+struct Card {
+  const char* entry;    // object name under /Canvas/Entries
+  const char* loading;  // the loading screen the card opens
+  const char* game;     // the scene the loading screen lets in
+  bool locked;
+};
+
+std::string active(test::TestGame& t) {
+  return engine::SceneManager::of(t.game()).active_name();
+}
+
+TEST(SelectionGames, EveryCardOpensItsGameThroughItsLoadingScreen) {
+  const Card cards[] = {
+      {"Build", "Loading_Assembler", "Assembler", false},
+      {"ArmorUp", "Loading_Armor", "Armor", true},
+      {"Paint", "Loading_Colouring", "Colouring", true},
+      {"RobotShow", "Loading_Screen", "Demo", false},
+  };
+  for (const Card& c : cards) {
+    SCOPED_TRACE(c.entry);
+    test::TestGame t;
+    t.game().settings().set_int("HighsSore", 500);
+    t.load("Selection");
+    t.advance(1.5);  // the cards have popped in
+    const std::string card = std::string("/Canvas/Entries/") + c.entry;
+    if (c.locked) {
+      t.tap(card + "/Lock_" + c.entry);
+      t.advance(0.2);
+      ASSERT_EQ(t.find(card + "/Lock_" + c.entry), nullptr) << "the lock was bought";
+    }
+    t.tap(card);
+    t.advance(1.0);  // the back button's 0.8 s, then the loading screen
+    ASSERT_EQ(active(t), c.loading);
+    t.advance(6.0);  // bar filled (about 2.2 s) and the 3 s pause: tap-to-continue shows
+    t.tap("/Canvas/TapToContinue");
+    t.advance(0.5);
+    EXPECT_EQ(active(t), c.game);
+    EXPECT_FALSE(t.log_contains("Exception"));
+  }
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/Handle.h"
 
@@ -34,6 +35,8 @@ class Ref {
       handle_ = target->handle();
     }
   }
+  // A reference held by code rather than by a field: `name` is what a MissingReference reports.
+  Ref(T* target, const char* name) : Ref(target) { field_ = name; }
   // Assigning keeps the destination's field name: the name belongs to the field, not the value.
   Ref(const Ref& o) : table_(o.table_), handle_(o.handle_), field_(o.field_) {}
   Ref& operator=(const Ref& o) {
@@ -65,5 +68,14 @@ class Ref {
   Handle handle_;
   const char* field_ = nullptr;
 };
+
+// Element `i` of a list field, checked: a short list or an empty entry throws MissingReference
+// naming "field[i]", so the operation stops at the step that needed it.
+template <class T>
+T& ref_at(const std::vector<Ref<T>>& list, std::size_t i, const char* field) {
+  T* t = i < list.size() ? list[i].get() : nullptr;
+  if (!t) throw MissingReference(std::string(field) + "[" + std::to_string(i) + "]");
+  return *t;
+}
 
 }  // namespace engine

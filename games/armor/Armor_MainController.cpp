@@ -17,23 +17,10 @@ Armor_MainController* Armor_MainController::instance = nullptr;
 
 namespace {
 
-// An entry the scene data left out stops the routine here, with the entry named in the error
-// line, as an empty reference would.
-engine::Object& entry(const std::vector<engine::Ref<engine::Object>>& list, std::size_t i,
-                      const char* field) {
-  const std::string name = std::string(field) + "[" + std::to_string(i) + "]";
-  if (i >= list.size()) throw engine::MissingReference(name);
-  engine::Object* o = list[i].get();
-  if (!o) throw engine::MissingReference(name);
-  return *o;
-}
-
-// The phase routines run on the slot that placed the piece, so the controller may be gone by
-// the time a wait ends; a Ref turns that into a logged stop instead of a dangling `this`.
+// The routines run on the slot that placed the piece, so the controller may be gone by the time
+// a wait ends; a Ref turns that into a logged stop instead of a dangling `this`.
 engine::Ref<Armor_MainController> keep(Armor_MainController* self) {
-  engine::Ref<Armor_MainController> ref(self);
-  ref.set_field_name("Armor_MainController");
-  return ref;
+  return engine::Ref<Armor_MainController>(self, "Armor_MainController");
 }
 
 }  // namespace
@@ -83,7 +70,7 @@ engine::Routine<> Armor_MainController::OnClickPartsCount2() {
   Parts4->set_active(false);
   co_await engine::wait_seconds(kNextGroupSeconds);
   self->Parts3->set_active(true);
-  entry(self->otherparts, 0, "otherparts").set_active(true);
+  engine::ref_at(self->otherparts, 0, "otherparts").set_active(true);
 }
 
 engine::Routine<> Armor_MainController::OnClickPartsCount1() {
@@ -93,7 +80,7 @@ engine::Routine<> Armor_MainController::OnClickPartsCount1() {
   Parts3->set_active(false);
   co_await engine::wait_seconds(kNextGroupSeconds);
   self->Parts2->set_active(true);
-  entry(self->otherparts, 1, "otherparts").set_active(true);
+  engine::ref_at(self->otherparts, 1, "otherparts").set_active(true);
 }
 
 engine::Routine<> Armor_MainController::OnClickPartsCount() {
@@ -102,7 +89,7 @@ engine::Routine<> Armor_MainController::OnClickPartsCount() {
   move_robot(false, kPhase3RobotY);
   Parts2->set_active(false);
   co_await engine::wait_seconds(kNextGroupSeconds);
-  entry(self->otherparts, 2, "otherparts").set_active(true);
+  engine::ref_at(self->otherparts, 2, "otherparts").set_active(true);
   self->Parts1->set_active(true);
 }
 
@@ -122,10 +109,10 @@ engine::Routine<> Armor_MainController::OnClickPartsCount3() {
 engine::Routine<> Armor_MainController::LoadStage() {
   co_await engine::wait_seconds(kFinaleSeconds);
   blackimage2->object().set_active(true);
-  entry(Stages, 0, "Stages").set_active(true);
+  engine::ref_at(Stages, 0, "Stages").set_active(true);
   co_await engine::wait_seconds(kFadeStartSeconds);
   isblack = true;
-  entry(Stages, 0, "Stages").set_active(true);
+  engine::ref_at(Stages, 0, "Stages").set_active(true);
   co_await engine::wait_seconds(kFadeSeconds);
   isblack = false;
 }

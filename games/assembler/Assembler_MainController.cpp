@@ -16,23 +16,10 @@ Assembler_MainController* Assembler_MainController::instance = nullptr;
 
 namespace {
 
-// An entry the scene data left out stops the routine here, with the entry named in the error
-// line, as an empty reference would.
-engine::Object& entry(const std::vector<engine::Ref<engine::Object>>& list, std::size_t i,
-                      const char* field) {
-  const std::string name = std::string(field) + "[" + std::to_string(i) + "]";
-  if (i >= list.size()) throw engine::MissingReference(name);
-  engine::Object* o = list[i].get();
-  if (!o) throw engine::MissingReference(name);
-  return *o;
-}
-
-// The group routines run on the slot that placed the part, so the controller may be gone by
-// the time a wait ends; a Ref turns that into a logged stop instead of a dangling `this`.
+// The routines run on the slot that placed the piece, so the controller may be gone by the time
+// a wait ends; a Ref turns that into a logged stop instead of a dangling `this`.
 engine::Ref<Assembler_MainController> keep(Assembler_MainController* self) {
-  engine::Ref<Assembler_MainController> ref(self);
-  ref.set_field_name("Assembler_MainController");
-  return ref;
+  return engine::Ref<Assembler_MainController>(self, "Assembler_MainController");
 }
 
 engine::Image& cover_image(engine::Object& cover) {
@@ -125,15 +112,15 @@ engine::Routine<> Assembler_MainController::OnClickPartsCount3() {
 
 engine::Routine<> Assembler_MainController::changepose() {
   co_await engine::wait_seconds(kSwapSeconds);
-  entry(stage, 0, "stage").set_active(false);
-  entry(Drag_Stage, 0, "Drag_Stage").set_active(false);
-  entry(Drag_Stage, 1, "Drag_Stage").set_active(false);
+  engine::ref_at(stage, 0, "stage").set_active(false);
+  engine::ref_at(Drag_Stage, 0, "Drag_Stage").set_active(false);
+  engine::ref_at(Drag_Stage, 1, "Drag_Stage").set_active(false);
   Parts4->set_active(false);
   co_await engine::wait_seconds(kFadeStartSeconds);
   isSceneChange = true;
-  entry(stage, 1, "stage").set_active(true);
-  entry(Drag_Stage, 2, "Drag_Stage").set_active(true);
-  entry(Drag_Stage, 3, "Drag_Stage").set_active(true);
+  engine::ref_at(stage, 1, "stage").set_active(true);
+  engine::ref_at(Drag_Stage, 2, "Drag_Stage").set_active(true);
+  engine::ref_at(Drag_Stage, 3, "Drag_Stage").set_active(true);
 }
 
 void Assembler_MainController::register_type(engine::TypeRegistry& types) {

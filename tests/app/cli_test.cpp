@@ -13,11 +13,14 @@
 
 #include "app/SceneStart.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/StateQuery.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
+
+using test::object_at;
 
 const std::string kBinary = RW_APP_BINARY;
 const std::string kFixtures = std::string(RW_SOURCE_DIR) + "/tests/fixtures/app/";
@@ -51,12 +54,6 @@ std::string first_build_scene() {
   for (const auto& s : build["scenes"])
     if (s["index"] == 0) return s["name"];
   return {};
-}
-
-const json* object_at(const json& state, const std::string& path) {
-  for (const auto& o : state["objects"])
-    if (o["path"] == path) return &o;
-  return nullptr;
 }
 
 TEST_F(Cli, HeadlessRunDumpsSixtyFramesOfTheFirstBuildScene) {

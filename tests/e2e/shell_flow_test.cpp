@@ -25,8 +25,12 @@
 #include "engine/render/RenderSystem.h"
 #include "shell/menu/Main_Page_Rok.h"
 #include "tests/shell/scenes/ShellGame.h"
+#include "tests/support/StateQuery.h"
 
 namespace {
+
+using test::colours_in;
+using test::object_at;
 
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
@@ -48,24 +52,6 @@ const std::vector<Shot> kShots = {
     {11.5, "7_main_menu_again.png", "Main_Menu"},
     {14.5, "8_exit_popup.png", "Main_Menu"},
 };
-
-const ordered_json* object_at(const ordered_json& state, const std::string& path) {
-  for (const auto& o : state["objects"])
-    if (o["path"] == path) return &o;
-  return nullptr;
-}
-
-// A drawn screen has art on it, not one flat colour.
-std::size_t colours_in(const fs::path& png) {
-  std::ifstream in(png, std::ios::binary);
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  auto texture = engine::decode_image(bytes, png.string());
-  std::set<uint32_t> seen;
-  const auto& px = texture->data();
-  for (std::size_t i = 0; i + 3 < px.size() && seen.size() < 500; i += 4 * 97)
-    seen.insert(px[i] | px[i + 1] << 8 | px[i + 2] << 16);
-  return seen.size();
-}
 
 class ShellFlow : public ::testing::Test {
  protected:

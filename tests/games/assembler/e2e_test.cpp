@@ -21,9 +21,14 @@
 #include "app/StateDump.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/support/StateQuery.h"
 #include "tests/support/TempDir.h"
 
 namespace {
+
+using test::colours_in;
+using test::component_of;
+using test::object_at;
 
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
@@ -51,29 +56,6 @@ const std::vector<Shot> kShots = {
     {38.5, "assembler_7_second_stage.png"},
 };
 constexpr double kEnd = 39;
-
-const ordered_json* object_at(const ordered_json& state, const std::string& path) {
-  for (const auto& o : state["objects"])
-    if (o["path"] == path) return &o;
-  return nullptr;
-}
-const ordered_json* component_of(const ordered_json& object, const std::string& type) {
-  for (const auto& c : object["components"])
-    if (c["type"] == type) return &c;
-  return nullptr;
-}
-
-// A drawn screen has art on it, not one flat colour.
-std::size_t colours_in(const fs::path& png) {
-  std::ifstream in(png, std::ios::binary);
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  auto texture = engine::decode_image(bytes, png.string());
-  std::set<uint32_t> seen;
-  const auto& px = texture->data();
-  for (std::size_t i = 0; i + 3 < px.size() && seen.size() < 500; i += 4 * 97)
-    seen.insert(px[i] | px[i + 1] << 8 | px[i + 2] << 16);
-  return seen.size();
-}
 
 class AssemblerScene : public ::testing::Test {
  protected:

@@ -25,8 +25,13 @@
 #include "app/StateDump.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/support/StateQuery.h"
 
 namespace {
+
+using test::colours_in;
+using test::component_of;
+using test::object_at;
 
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
@@ -43,34 +48,11 @@ const std::vector<Shot> kShots = {
     {10.5, "colouring_3_end.png"},
 };
 
-const ordered_json* object_at(const ordered_json& state, const std::string& path) {
-  for (const auto& o : state["objects"])
-    if (o["path"] == path) return &o;
-  return nullptr;
-}
-
-const ordered_json* component(const ordered_json& object, const std::string& type) {
-  for (const auto& c : object["components"])
-    if (c["type"] == type) return &c;
-  return nullptr;
-}
-
 std::string hex(const ordered_json& rgba) {
   char out[8];
   const auto channel = [&](int i) { return static_cast<int>(rgba[i].get<double>() * 255 + 0.5); };
   snprintf(out, sizeof out, "#%02X%02X%02X", channel(0), channel(1), channel(2));
   return out;
-}
-
-std::size_t colours_in(const fs::path& png) {
-  std::ifstream in(png, std::ios::binary);
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  auto texture = engine::decode_image(bytes, png.string());
-  std::set<uint32_t> seen;
-  const auto& px = texture->data();
-  for (std::size_t i = 0; i + 3 < px.size() && seen.size() < 500; i += 4 * 97)
-    seen.insert(px[i] | px[i + 1] << 8 | px[i + 2] << 16);
-  return seen.size();
 }
 
 class ColouringFlow : public ::testing::Test {
@@ -138,12 +120,12 @@ TEST_F(ColouringFlow, PaintEveryPieceBuyAColourShareAndGoBack) {
   for (const auto& [piece, colour] : tints) {
     const ordered_json* o = object_at(painted, "/Robot/" + piece);
     ASSERT_NE(o, nullptr) << piece;
-    EXPECT_EQ(hex((*component(*o, "SpriteRenderer"))["color"]), colour) << piece;
+    EXPECT_EQ(hex((*component_of(*o, "SpriteRenderer"))["color"]), colour) << piece;
   }
   // Colour 3 was chosen, then the bought purple (choice 6).
-  EXPECT_EQ((*component(*object_at(painted, "/Robot/Armor"), "SpriteRenderer"))["sprite"],
+  EXPECT_EQ((*component_of(*object_at(painted, "/Robot/Armor"), "SpriteRenderer"))["sprite"],
             "art/colour_armor_6.svg");
-  EXPECT_EQ((*component(*object_at(painted, "/Robot/Head"), "SpriteRenderer"))["sprite"],
+  EXPECT_EQ((*component_of(*object_at(painted, "/Robot/Head"), "SpriteRenderer"))["sprite"],
             "art/colour_head_6.svg");
   for (int n = 1; n <= 6; ++n) {
     const ordered_json* ring =
@@ -155,7 +137,7 @@ TEST_F(ColouringFlow, PaintEveryPieceBuyAColourShareAndGoBack) {
   EXPECT_EQ(painted["settings"]["HighsSore"]["int"], 10);
   EXPECT_EQ(painted["settings"]["Lock_PurplePaint"]["int"], 1);
   EXPECT_EQ(object_at(painted, "/Canvas/Palette/Colour6/Lock_PurplePaint"), nullptr);
-  EXPECT_EQ((*component(*object_at(painted, "/Canvas/CoinPlate/Score"), "Text"))["text"], "10");
+  EXPECT_EQ((*component_of(*object_at(painted, "/Canvas/CoinPlate/Score"), "Text"))["text"], "10");
   // One share, of one picture that is on disk under "Fernhollow".
   ASSERT_EQ(painted["shares"].size(), 1u);
   ASSERT_EQ(painted["shares"][0]["files"].size(), 1u);

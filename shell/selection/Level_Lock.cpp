@@ -50,6 +50,9 @@ void Level_Lock::OnClick_Lock() {
     return;
   }
   const int32_t left = balance - _CoinToUnlock;
+  // The unlock is stored before the coins are taken: the two writes are separate, and if the
+  // app dies between them the child keeps the item rather than losing the coins.
+  store.set_int(object().name(), kBought);
   store.set_int(settings_keys::kHighsSore, left);
   refresh_coin_displays(left);
   SetBtnTrue();

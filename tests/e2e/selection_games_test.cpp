@@ -51,3 +51,23 @@ TEST(SelectionGames, EveryCardOpensItsGameThroughItsLoadingScreen) {
 }
 
 }  // namespace
+
+// The assembler's way on to the armor scene is the selection's armor lock under another roof:
+// a lock object of the same name, so the armor is never open for free from there.
+TEST(SelectionGames, TheAssemblersArmorButtonSharesTheArmorCardsLock) {
+  test::TestGame t;
+  t.load("Assembler");
+  t.find("/Canvas/WayOn")->set_active(true);  // the finished robot's stage
+  t.advance(1.5);
+  const std::string lock = "/Canvas/WayOn/ArmorButton/Lock_ArmorUp";
+  t.tap(lock);
+  t.advance(0.2);
+  EXPECT_NE(t.find(lock), nullptr) << "no coins, still locked";
+  EXPECT_TRUE(t.log_contains("Not Enough Coin"));
+  t.game().settings().set_int("HighsSore", 60);
+  t.tap(lock);
+  t.advance(0.2);
+  EXPECT_EQ(t.find(lock), nullptr);
+  EXPECT_EQ(t.game().settings().get_int("HighsSore"), 10);
+  EXPECT_EQ(t.game().settings().get_int("Lock_ArmorUp"), 1);
+}

@@ -11,6 +11,7 @@ endfunction()
 function(rw_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE RW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              RW_BINARY_DIR="${PROJECT_BINARY_DIR}")

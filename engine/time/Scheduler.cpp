@@ -149,22 +149,23 @@ void Scheduler::run_due() {
   running_calls_ = false;
   std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
 
-  std::vector<Wait> pending;
-  pending.swap(waits_);
-  std::vector<Wait> kept;
-  kept.reserve(pending.size());
-  for (auto& w : pending) {
+  // Three buffers take turns so a frame with thousands of waiting routines allocates nothing.
+  pending_.swap(waits_);
+  kept_.clear();
+  for (auto& w : pending_) {
     if (w.state->cancelled || w.state->done) continue;
     if (!is_due(w)) {
-      kept.push_back(std::move(w));
+      kept_.push_back(std::move(w));
       continue;
     }
     resume(w.state, w.handle);
   }
+  pending_.clear();
   // Waits registered while resuming come after the ones still waiting from before.
-  kept.insert(kept.end(), std::make_move_iterator(waits_.begin()),
-              std::make_move_iterator(waits_.end()));
-  waits_.swap(kept);
+  kept_.insert(kept_.end(), std::make_move_iterator(waits_.begin()),
+               std::make_move_iterator(waits_.end()));
+  waits_.clear();
+  waits_.swap(kept_);
 }
 
 void Scheduler::run_end_of_frame() {

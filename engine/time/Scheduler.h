@@ -86,6 +86,8 @@ class Scheduler {
   ErrorHandler on_error_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
   std::vector<Wait> waits_;
+  std::vector<Wait> pending_;  // run_due's working buffers, kept for their capacity
+  std::vector<Wait> kept_;
   std::vector<Wait> end_of_frame_;
   std::vector<Call> calls_;
   bool running_calls_ = false;

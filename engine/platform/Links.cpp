@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <thread>
 
 extern char** environ;
 
@@ -41,9 +42,11 @@ bool Links::open(std::string_view address) {
     log_.warning("link: could not start xdg-open for '" + arg + "'");
     return true;  // recorded: the game asked for it
   }
-  // Reap it without blocking the frame; xdg-open returns quickly after handing off.
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);
+  // Reaped off the main thread so the frame never waits and no zombie is left behind.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
   return true;
 }
 

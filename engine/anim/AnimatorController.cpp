@@ -175,7 +175,7 @@ const AnimState* AnimatorController::trigger_target(std::string_view trigger) co
 
 std::shared_ptr<Asset> load_animator_controller(const nlohmann::json& spec, const std::string& root,
                                                 const AnimatorController::SpriteLoader& sprites) {
-  const std::string file = asset_spec_file(spec, "an animation");
+  const std::string file = asset_file_of(spec, "an animation");
   const std::filesystem::path full = asset_full_path(root, file);
   std::ifstream in(full);
   if (!in) throw AssetError("animation '" + file + "': cannot open " + full.string());

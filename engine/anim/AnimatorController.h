@@ -69,7 +69,7 @@ class AnimatorController : public Asset {
   std::string default_state_;
 };
 
-// The asset decoder for kind "animation": `spec` is a path under `root` or {"file": PATH}.
+// The asset decoder for kind "animation": the description is a path under `root` or {"file": PATH}.
 std::shared_ptr<Asset> load_animator_controller(const nlohmann::json& spec, const std::string& root,
                                                 const AnimatorController::SpriteLoader& sprites);
 

@@ -93,7 +93,7 @@ std::shared_ptr<AudioClip> decode_wav(const std::vector<uint8_t>& bytes, const s
 }
 
 std::shared_ptr<Asset> load_clip(const nlohmann::json& spec, const std::string& root) {
-  const std::string file = asset_spec_file(spec, "a clip");
+  const std::string file = asset_file_of(spec, "a clip");
   const std::filesystem::path full = asset_full_path(root, file);
   std::ifstream in(full, std::ios::binary);
   if (!in)

@@ -39,7 +39,7 @@ class AudioClip : public Asset {
 // Throws AssetError.
 std::shared_ptr<AudioClip> decode_wav(const std::vector<uint8_t>& bytes, const std::string& path);
 
-// The asset decoder for kind "clip": `spec` is a path relative to `root` ("sounds/click.wav")
+// The asset decoder for kind "clip": the description is a path relative to `root` ("sounds/click.wav")
 // or {"file": PATH}. A missing or undecodable file throws AssetError naming it.
 std::shared_ptr<Asset> load_clip(const nlohmann::json& spec, const std::string& root);
 

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-std::string asset_spec_file(const nlohmann::json& spec, const std::string& kind) {
+std::string asset_file_of(const nlohmann::json& spec, const std::string& kind) {
   if (spec.is_string()) return spec.get<std::string>();
   if (spec.is_object() && spec.contains("file") && spec["file"].is_string())
     return spec["file"].get<std::string>();

@@ -1,6 +1,6 @@
-// Assets (sprites, textures, clips) are shared, immutable once decoded, and cached by the spec
-// that named them. Decoders are registered per kind by the modules that own the asset types and
-// must be safe to call from the scene-loading worker thread.
+// Assets (sprites, textures, clips) are shared, immutable once decoded, and cached by the
+// description that named them. Decoders are registered per kind by the modules that own the asset
+// types and must be safe to call from the scene-loading worker thread.
 #pragma once
 
 #include <functional>
@@ -26,15 +26,15 @@ class AssetError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The file an asset spec names: a path string, or an object with "file". Throws AssetError
+// The file an asset description names: a path string, or an object with "file". Throws AssetError
 // that says how `kind` (e.g. "an image") is written.
-std::string asset_spec_file(const nlohmann::json& spec, const std::string& kind);
+std::string asset_file_of(const nlohmann::json& spec, const std::string& kind);
 // `file` below the asset root (an empty root: as given).
 std::string asset_full_path(const std::string& root, const std::string& file);
 
 class AssetCache {
  public:
-  // A decoder gets the spec as scene data wrote it (a path string, or an object with "file")
+  // A decoder gets the description as scene data wrote it (a path string, or an object with "file")
   // and the asset root directory.
   using Decoder =
       std::function<std::shared_ptr<Asset>(const nlohmann::json& spec, const std::string& root)>;
@@ -55,7 +55,8 @@ class AssetCache {
   std::string root_;
   mutable std::mutex mutex_;
   std::map<std::string, Decoder> decoders_;
-  std::map<std::string, std::shared_ptr<Asset>> cache_;  // key: kind + "\n" + spec dump
+  std::map<std::string, std::shared_ptr<Asset>>
+      cache_;  // key: kind + "\n" + the description's JSON
 };
 
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 std::string file_of(const nlohmann::json& spec) {
-  return asset_spec_file(spec, "an image");
+  return asset_file_of(spec, "an image");
 }
 
 float number(const nlohmann::json& spec, const std::string& file, const char* key, float fallback) {
@@ -33,7 +33,7 @@ std::vector<float> numbers(const nlohmann::json& spec, const std::string& file, 
   return out;
 }
 
-// The part of a spec that decides the texture: its file and rasterisation size.
+// The part of a description that decides the texture: its file and rasterisation size.
 nlohmann::json texture_spec(const nlohmann::json& spec, const std::string& file) {
   const auto size = numbers(spec, file, "size", 2);
   if (size.empty()) return file;

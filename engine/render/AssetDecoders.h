@@ -16,7 +16,7 @@
 
 namespace engine {
 
-// Throw AssetError naming the file (or the spec, when it names no file).
+// Throw AssetError naming the file (or the description, when it names no file).
 std::shared_ptr<Texture> decode_texture(const nlohmann::json& spec, const std::string& root);
 // Sprites of the same file and size share one texture through `cache`.
 std::shared_ptr<Sprite> decode_sprite(const nlohmann::json& spec, const std::string& root,

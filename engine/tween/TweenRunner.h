@@ -110,7 +110,7 @@ class TweenRunner {
 
   bool is_running(Handle id) const { return get(id) != nullptr; }
   std::size_t count() const { return live_; }
-  // For TweenHandle: the spec of a running tween, or null once it has ended.
+  // For TweenHandle: the settings of a running tween, or null once it has ended.
   TweenSpec* spec(Handle id);
 
  private:

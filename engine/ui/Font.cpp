@@ -29,7 +29,7 @@ Font::Font(std::vector<uint8_t> bytes, std::string file)
 }
 
 std::shared_ptr<Font> Font::decode(const nlohmann::json& spec, const std::string& root) {
-  const std::string file = asset_spec_file(spec, "a font");
+  const std::string file = asset_file_of(spec, "a font");
   std::ifstream in(asset_full_path(root, file), std::ios::binary);
   if (!in) throw AssetError(file + ": file not found");
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),

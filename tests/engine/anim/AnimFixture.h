@@ -1,5 +1,5 @@
 // A headless game with the render and animation modules, and controllers written inline so each
-// test shows the states it runs. Frame sprites are made at run time and named after their spec.
+// test shows the states it runs. Frame sprites are made at run time and named after their description.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Image files and bytes: PNG and JPEG round trips, SVG rasterised at a requested size, and the
-// "texture" and "sprite" asset specs with their errors, which must name the file.
+// "texture" and "sprite" asset descriptions with their errors, which must name the file.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

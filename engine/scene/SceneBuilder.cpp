@@ -11,11 +11,6 @@ namespace {
 
 using nlohmann::json;
 
-void release_component_handles(Game& game, Object& o) {
-  for (auto& c : o.components()) game.handles().remove(c->handle());
-  for (Object* ch : o.children()) release_component_handles(game, *ch);
-}
-
 class BuildContext final : public LoadContext {
  public:
   BuildContext(Game& game, const ParsedScene& scene) : game_(game), scene_(scene) {}
@@ -79,16 +74,8 @@ std::unique_ptr<Object> make_tree(Game& game, const NodeSpec& node, BuildContext
 
 }  // namespace
 
-BuiltScene::~BuiltScene() {
-  // Object's destructor frees its components but leaves their handles in the table; clear
-  // them first so no handle can reach freed memory.
-  for (auto* list : {&objects, &templates})
-    for (auto& o : *list)
-      if (o) release_component_handles(*game_, *o);
-}
-
 BuiltScene SceneBuilder::build(Game& game, const ParsedScene& scene) {
-  BuiltScene built(game);
+  BuiltScene built;
   BuildContext ctx(game, scene);
   std::vector<Filled> filled;
   // Every object and component exists before any field is read: references may point forward.

@@ -14,18 +14,9 @@ namespace engine {
 class Game;
 
 // Objects built from a scene file and not yet in the world. Dropping it frees them.
-class BuiltScene {
- public:
-  explicit BuiltScene(Game& game) : game_(&game) {}
-  BuiltScene(BuiltScene&&) = default;
-  BuiltScene& operator=(BuiltScene&&) = delete;
-  ~BuiltScene();
-
+struct BuiltScene {
   std::vector<std::unique_ptr<Object>> objects;
   std::vector<std::unique_ptr<Object>> templates;
-
- private:
-  Game* game_;
 };
 
 class SceneBuilder {

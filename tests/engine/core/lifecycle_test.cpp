@@ -60,6 +60,18 @@ TEST_F(Lifecycle, AWholeSceneIsInTheWorldBeforeAnyOfItWakes) {
   EXPECT_EQ(take(), (Calls{"Later.awake", "Later.enable"}));
 }
 
+TEST_F(Lifecycle, ADetachedTreeDroppedUnadoptedLeavesNoLiveHandles) {
+  const std::size_t before = game.handles().live_count();
+  engine::Ref<Recorder> ref;
+  {
+    auto tree = game.world().make_detached("Loose");
+    ref = &recorder_on(*tree);
+    tree->add_child(detached("Child"));
+  }
+  EXPECT_EQ(game.handles().live_count(), before);
+  EXPECT_EQ(ref.get(), nullptr);
+}
+
 TEST_F(Lifecycle, InactiveObjectWakesWhenFirstActivated) {
   Object& o = game.world().adopt(detached("C", false));
   game.step();

@@ -230,19 +230,24 @@ int Object::send_message(std::string_view operation) {
   return send_message(operation, Value());
 }
 
+void Object::notify(std::string_view operation, const std::function<void(Component&)>& call) {
+  // Handles, not pointers: a call may add or destroy components of this object.
+  std::vector<Handle> targets;
+  targets.reserve(components_.size());
+  for (auto& c : components_) targets.push_back(c->handle_);
+  for (Handle h : targets)
+    if (auto* c = static_cast<Component*>(game_->handles().get(h)))
+      game_->guard(c, operation, [&] { call(*c); });
+}
+
 int Object::send_message(std::string_view operation, const Value& arg) {
   int ran = 0;
-  // Copy: an operation may add components to this object.
-  std::vector<Handle> targets;
-  for (auto& c : components_) targets.push_back(c->handle_);
-  for (Handle h : targets) {
-    auto* c = static_cast<Component*>(game_->handles().get(h));
-    if (!c) continue;
-    const OpInfo* op = c->type_->find_op(operation);
-    if (!op) continue;
-    ++ran;
-    game_->guard(c, operation, [&] { op->call(*c, arg); });
-  }
+  notify(operation, [&](Component& c) {
+    if (const OpInfo* op = c.type_->find_op(operation)) {
+      ++ran;
+      op->call(c, arg);
+    }
+  });
   return ran;
 }
 

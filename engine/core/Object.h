@@ -3,6 +3,7 @@
 // World owns the roots.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,6 +87,10 @@ class Object {
   T* get_component_in_children() const;
   Component* get_component(std::string_view type_name) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Calls `call` on each component of this object, each inside the engine's guard as
+  // `operation`. Components are looked up again between calls: a call may destroy others.
+  void notify(std::string_view operation, const std::function<void(Component&)>& call);
 
   // Runs the named operation on every component of this object that has one.
   // Returns how many components ran it.

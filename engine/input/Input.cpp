@@ -136,14 +136,9 @@ void Input::deliver_focus(bool focused) {
 }
 
 void Input::send(Object& object, const char* operation, void (Component::*hook)()) {
-  // Handles, not pointers: a handler may destroy components of its own object.
-  std::vector<Handle> targets;
-  for (auto& c : object.components()) targets.push_back(c->handle());
-  for (Handle h : targets) {
-    auto* c = static_cast<Component*>(game_.handles().get(h));
-    if (!c || !c->is_active_and_enabled()) continue;
-    game_.guard(c, operation, [&] { (c->*hook)(); });
-  }
+  object.notify(operation, [&](Component& c) {
+    if (c.is_active_and_enabled()) (c.*hook)();
+  });
 }
 
 }  // namespace engine

@@ -116,19 +116,15 @@ void ContactTracker2D::send(Object& target, bool trigger, Handle other_collider)
   if (!other) return;
   const Handle other_object = (trigger ? other->object() : collision_object(*other)).handle();
   // One message: every component of the target hears it, even if an earlier one has disabled
-  // a collider in the meantime.
-  std::vector<Handle> components;
-  for (auto& c : target.components()) components.push_back(c->handle());
-  for (Handle h : components) {
-    auto* c = static_cast<Component*>(game_.handles().get(h));
+  // a collider in the meantime; only the other object's going away ends it.
+  target.notify(trigger ? "OnTriggerEnter2D" : "OnCollisionEnter2D", [&](Component& c) {
     auto* o = static_cast<Object*>(game_.handles().get(other_object));
     if (!o) return;
-    if (!c) continue;
     if (trigger)
-      game_.guard(c, "OnTriggerEnter2D", [&] { c->on_trigger_enter_2d(*o); });
+      c.on_trigger_enter_2d(*o);
     else
-      game_.guard(c, "OnCollisionEnter2D", [&] { c->on_collision_enter_2d(*o); });
-  }
+      c.on_collision_enter_2d(*o);
+  });
 }
 
 }  // namespace engine

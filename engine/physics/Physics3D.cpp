@@ -111,14 +111,9 @@ void Physics3D::send(Object& target, Handle other_collider) {
   BoxCollider* other = live(other_collider);
   if (!other) return;
   const Handle other_object = other->object().handle();
-  std::vector<Handle> components;
-  for (auto& c : target.components()) components.push_back(c->handle());
-  for (Handle h : components) {
-    auto* c = static_cast<Component*>(game_.handles().get(h));
-    auto* o = static_cast<Object*>(game_.handles().get(other_object));
-    if (!o) return;
-    if (c) game_.guard(c, "OnTriggerEnter", [&] { c->on_trigger_enter(*o); });
-  }
+  target.notify("OnTriggerEnter", [&](Component& c) {
+    if (auto* o = static_cast<Object*>(game_.handles().get(other_object))) c.on_trigger_enter(*o);
+  });
 }
 
 }  // namespace engine

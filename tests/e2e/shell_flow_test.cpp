@@ -26,6 +26,7 @@
 #include "shell/menu/Main_Page_Rok.h"
 #include "tests/shell/scenes/ShellGame.h"
 #include "tests/support/StateQuery.h"
+#include "tests/support/TestGame.h"
 
 namespace {
 
@@ -103,9 +104,7 @@ TEST_F(ShellFlow, StartupMenuSelectionLockBackAndExit) {
 
   std::size_t next_shot = 0;
   while (!game.quit_requested() && game.clock().real_time() < 16) {
-    player.before_frame(static_cast<double>(game.clock().frame() + 1) *
-                        engine::Clock::kHeadlessStep);
-    game.step();
+    test::step_with_script(game, player);
     if (next_shot < kShots.size() && game.clock().real_time() >= kShots[next_shot].at - 1e-9) {
       const Shot& shot = kShots[next_shot++];
       EXPECT_EQ(app::current_scene(game).name, shot.scene) << shot.file;

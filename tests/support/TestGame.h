@@ -29,6 +29,12 @@
 
 namespace test {
 
+// One headless frame, with the script steps that fall due in it applied first.
+inline void step_with_script(engine::Game& game, app::ScriptPlayer& player) {
+  player.before_frame(static_cast<double>(game.clock().frame() + 1) * engine::Clock::kHeadlessStep);
+  game.step();
+}
+
 class TestGame {
  public:
   // `configure` may change the options (seed, config, headless stays on) before the game is made.
@@ -58,8 +64,7 @@ class TestGame {
   // Frames of 1/60 s; gestures in progress (a tap's release, a drag) go on.
   void step(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
-      player_->before_frame(next_frame_time());
-      game_->step();
+      step_with_script(*game_, *player_);
     }
   }
   void advance(double seconds) {

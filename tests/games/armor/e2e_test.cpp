@@ -20,10 +20,8 @@
 #include "app/StateDump.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderSystem.h"
-#include "games/assembler/Register.h"
-#include "games/placement/Register.h"
 #include "tests/support/StateQuery.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TestGame.h"
 
 namespace {
 
@@ -68,29 +66,14 @@ constexpr double kEnd = 38;
 
 class ArmorScene : public ::testing::Test {
  protected:
-  ArmorScene() {
-    screens_ = fs::path(RW_BINARY_DIR) / "e2e-screens";
-    fs::create_directories(screens_);
-    app::RunOptions options;
-    options.headless = true;
-    options.seed = 1;
-    options.config = app::resolve_default_path("config/test.json");
-    options.data_dir = temp_.path() / "data";
-    game_ = app::make_game(options);
-    game_->log().set_stderr(false);
-    // The app registers these too once their modules are listed there; never twice.
-    if (!game_->types().find("Assembler_MainController")) register_assembler_types(*game_);
-    if (!game_->types().find("Drag")) register_placement_types(*game_);
-  }
-  ~ArmorScene() override { game_.reset(); }
+  ArmorScene() { fs::create_directories(screens_); }
 
-  test::TempDir temp_{"rw-armor-e2e"};
-  fs::path screens_;
-  std::unique_ptr<engine::Game> game_;
+  test::TestGame t_;
+  fs::path screens_ = fs::path(RW_BINARY_DIR) / "e2e-screens";
 };
 
 TEST_F(ArmorScene, EveryPieceDraggedOntoItsSlotReachesTheFinale) {
-  engine::Game& game = *game_;
+  engine::Game& game = t_.game();
   app::open_scene(game, kScene);
   const app::Script script = app::Script::load(fs::path(RW_SOURCE_DIR) / kScript);
   app::ScriptPlayer player(game, script.steps);
@@ -99,9 +82,7 @@ TEST_F(ArmorScene, EveryPieceDraggedOntoItsSlotReachesTheFinale) {
 
   std::size_t next_shot = 0;
   while (game.clock().real_time() < kEnd - 1e-9) {
-    player.before_frame(static_cast<double>(game.clock().frame() + 1) *
-                        engine::Clock::kHeadlessStep);
-    game.step();
+    test::step_with_script(game, player);
     if (next_shot < kShots.size() && game.clock().real_time() >= kShots[next_shot].at - 1e-9) {
       const Shot& shot = kShots[next_shot++];
       ASSERT_TRUE(render->write_png(screens_ / shot.file)) << shot.file;

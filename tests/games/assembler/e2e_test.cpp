@@ -22,7 +22,7 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/support/StateQuery.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TestGame.h"
 
 namespace {
 
@@ -59,26 +59,14 @@ constexpr double kEnd = 39;
 
 class AssemblerScene : public ::testing::Test {
  protected:
-  AssemblerScene() {
-    screens_ = fs::path(RW_BINARY_DIR) / "e2e-screens";
-    fs::create_directories(screens_);
-    app::RunOptions options;
-    options.headless = true;
-    options.seed = 1;
-    options.config = app::resolve_default_path("config/test.json");
-    options.data_dir = temp_.path() / "data";
-    game_ = app::make_game(options);
-    game_->log().set_stderr(false);
-  }
-  ~AssemblerScene() override { game_.reset(); }
+  AssemblerScene() { fs::create_directories(screens_); }
 
-  test::TempDir temp_{"rw-assembler-e2e"};
-  fs::path screens_;
-  std::unique_ptr<engine::Game> game_;
+  test::TestGame t_;
+  fs::path screens_ = fs::path(RW_BINARY_DIR) / "e2e-screens";
 };
 
 TEST_F(AssemblerScene, EveryPartDraggedOntoItsSlotReachesTheSecondStage) {
-  engine::Game& game = *game_;
+  engine::Game& game = t_.game();
   app::open_scene(game, kScene);
   const app::Script script = app::Script::load(fs::path(RW_SOURCE_DIR) / kScript);
   app::ScriptPlayer player(game, script.steps);
@@ -87,9 +75,7 @@ TEST_F(AssemblerScene, EveryPartDraggedOntoItsSlotReachesTheSecondStage) {
 
   std::size_t next_shot = 0;
   while (game.clock().real_time() < kEnd - 1e-9) {
-    player.before_frame(static_cast<double>(game.clock().frame() + 1) *
-                        engine::Clock::kHeadlessStep);
-    game.step();
+    test::step_with_script(game, player);
     if (next_shot < kShots.size() && game.clock().real_time() >= kShots[next_shot].at - 1e-9) {
       const Shot& shot = kShots[next_shot++];
       ASSERT_TRUE(render->write_png(screens_ / shot.file)) << shot.file;

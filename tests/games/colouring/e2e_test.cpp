@@ -26,6 +26,7 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/support/StateQuery.h"
+#include "tests/support/TestGame.h"
 
 namespace {
 
@@ -57,32 +58,14 @@ std::string hex(const ordered_json& rgba) {
 
 class ColouringFlow : public ::testing::Test {
  protected:
-  ColouringFlow() {
-    std::string pattern = (fs::temp_directory_path() / "rw-colouring-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    temp_ = pattern;
-    screens_ = fs::path(RW_BINARY_DIR) / "e2e-screens";
-    fs::create_directories(screens_);
-    app::RunOptions options;
-    options.headless = true;
-    options.seed = 1;
-    options.config = app::resolve_default_path("config/test.json");
-    options.data_dir = temp_ / "data";
-    game_ = app::make_game(options);
-    game_->log().set_stderr(false);
-  }
-  ~ColouringFlow() override {
-    game_.reset();
-    std::error_code ec;
-    fs::remove_all(temp_, ec);
-  }
+  ColouringFlow() { fs::create_directories(screens_); }
 
-  fs::path temp_, screens_;
-  std::unique_ptr<engine::Game> game_;
+  test::TestGame t_;
+  fs::path screens_ = fs::path(RW_BINARY_DIR) / "e2e-screens";
 };
 
 TEST_F(ColouringFlow, PaintEveryPieceBuyAColourShareAndGoBack) {
-  engine::Game& game = *game_;
+  engine::Game& game = t_.game();
   game.settings().set_int("HighsSore", 40);
   app::open_scene(game, (fs::path(RW_SOURCE_DIR) / kScene).string());
   const app::Script script =
@@ -95,9 +78,7 @@ TEST_F(ColouringFlow, PaintEveryPieceBuyAColourShareAndGoBack) {
   ordered_json painted;  // the state just before the back button
   std::size_t next_shot = 0;
   while (game.clock().real_time() < 13) {
-    player.before_frame(static_cast<double>(game.clock().frame() + 1) *
-                        engine::Clock::kHeadlessStep);
-    game.step();
+    test::step_with_script(game, player);
     const double now = game.clock().real_time();
     if (next_shot < kShots.size() && now >= kShots[next_shot].at - 1e-9) {
       const fs::path shot = screens_ / kShots[next_shot++].file;
@@ -142,7 +123,7 @@ TEST_F(ColouringFlow, PaintEveryPieceBuyAColourShareAndGoBack) {
   ASSERT_EQ(painted["shares"].size(), 1u);
   ASSERT_EQ(painted["shares"][0]["files"].size(), 1u);
   const fs::path file = painted["shares"][0]["files"][0].get<std::string>();
-  EXPECT_EQ(file.parent_path(), temp_ / "data" / "Fernhollow");
+  EXPECT_EQ(file.parent_path(), t_.data_dir() / "Fernhollow");
   EXPECT_TRUE(fs::exists(file));
 
   const ordered_json end = app::build_state(game);

@@ -72,10 +72,10 @@ int run(const RunOptions& options, std::ostream& out, std::ostream& err) {
     }
     game = build_game(options, config);
     if (script) script->check_calls(game->types());
-    check_start_scene(*game, options);
-
+    // Parsed before anything is written, built once the data directory is open.
+    const StartScene start = parse_start_scene(*game, options);
     open_storage(*game, options);
-    open_start_scene(*game, options);
+    open_start_scene(*game, start);
   } catch (const std::exception& e) {
     err << kProgram << e.what() << '\n';
     return 2;

@@ -1,6 +1,5 @@
-// Scene handling of the app. The start scene is parsed once before the data directory is
-// opened (a broken file must leave nothing behind) and again when it is opened; the asset cache
-// makes the second parse cheap.
+// Scene handling of the app. The start scene is parsed before the data directory is opened (a
+// broken file must leave nothing behind) and built from that same parse once it is open.
 #include "app/SceneStart.h"
 
 #include <fstream>
@@ -24,7 +23,6 @@ bool names_a_file(const std::string& text) {
   return text.size() > 5 && text.compare(text.size() - 5, 5, ".json") == 0;
 }
 
-
 const engine::BuildScene& build_entry(engine::Game& game, const std::string& name) {
   const engine::BuildList& build = engine::SceneManager::of(game).build();
   const engine::BuildScene* entry = build.find(name);
@@ -40,32 +38,32 @@ const engine::BuildScene& first_entry(engine::Game& game) {
   return *build.at(0);
 }
 
-
 }  // namespace
 
 void install_scene_module(engine::Game& game, const std::filesystem::path& asset_root) {
   engine::install_scene(game, engine::BuildList::load(asset_root / "build.json"));
 }
 
-void check_start_scene(engine::Game& game, const RunOptions& options) {
+StartScene parse_start_scene(engine::Game& game, const RunOptions& options) {
   auto& manager = engine::SceneManager::of(game);
   if (options.scene_file) {
-    engine::parse_scene(*options.scene_file, game.types(), game.assets());
-    return;
+    engine::ParsedScene parsed =
+        engine::parse_scene(*options.scene_file, game.types(), game.assets());
+    std::string name = parsed.name;
+    return {std::move(parsed), std::move(name), -1};
   }
   const engine::BuildScene& entry =
       options.scene ? build_entry(game, *options.scene) : first_entry(game);
-  engine::parse_build_scene(entry, manager.asset_root(), game.types(), game.assets());
+  return {engine::parse_build_scene(entry, manager.asset_root(), game.types(), game.assets()),
+          entry.name, entry.index};
+}
+
+void open_start_scene(engine::Game& game, const StartScene& scene) {
+  engine::SceneManager::of(game).open_parsed_now(scene.parsed, scene.name, scene.build_index);
 }
 
 void open_start_scene(engine::Game& game, const RunOptions& options) {
-  auto& manager = engine::SceneManager::of(game);
-  if (options.scene_file)
-    manager.load_file_now(*options.scene_file);
-  else if (options.scene)
-    manager.load_now(*options.scene);
-  else
-    manager.load_now(first_entry(game).index);
+  open_start_scene(game, parse_start_scene(game, options));
 }
 
 void open_scene(engine::Game& game, const std::string& name_or_file) {

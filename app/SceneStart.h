@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/RunOptions.h"
+#include "engine/scene/SceneData.h"
 
 namespace engine {
 class Game;
@@ -23,10 +24,17 @@ struct SceneInfo {
 // Reads <asset_root>/build.json and adds the SceneManager. Throws engine::LoadError.
 void install_scene_module(engine::Game& game, const std::filesystem::path& asset_root);
 
-// Parses the start scene (--scene, --scene-file or build index 0) without building it.
+// The start scene (--scene, --scene-file or build index 0), parsed and checked but not built.
+struct StartScene {
+  engine::ParsedScene parsed;
+  std::string name;
+  int build_index = -1;
+};
 // Throws engine::LoadError or std::runtime_error with one line naming the file and the problem.
-void check_start_scene(engine::Game& game, const RunOptions& options);
-// Opens it; same errors.
+StartScene parse_start_scene(engine::Game& game, const RunOptions& options);
+// Builds it and makes it the open scene.
+void open_start_scene(engine::Game& game, const StartScene& scene);
+// Both at once; same errors.
 void open_start_scene(engine::Game& game, const RunOptions& options);
 // A scene of the build by name, or a scene file when the text ends in ".json". Opens at once.
 void open_scene(engine::Game& game, const std::string& name_or_file);

@@ -163,6 +163,10 @@ void SceneManager::replace_scene(const ParsedScene& scene, const std::string& na
   SceneBuilder::commit(game_, std::move(built));
 }
 
+void SceneManager::open_parsed_now(const ParsedScene& scene, const std::string& name, int index) {
+  replace_scene(scene, name, index);
+}
+
 void SceneManager::load_now(std::string_view name) {
   auto t = target_by_name(name, false);
   if (!t) throw std::runtime_error(not_in_build(name));

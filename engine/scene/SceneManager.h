@@ -45,6 +45,9 @@ class SceneManager : public Subsystem {
   void load_now(std::string_view name);
   void load_now(int build_index);
   void load_file_now(const std::filesystem::path& file);
+  // A scene parsed beforehand, opened at once as `name` with build index `index` (-1 outside
+  // the build): the app parses its start scene before it opens the data directory.
+  void open_parsed_now(const ParsedScene& scene, const std::string& name, int index);
 
   // Asynchronous loads. An unknown target returns an operation that is already done and
   // failed, and logs an error line.

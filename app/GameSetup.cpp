@@ -45,6 +45,8 @@ void apply_platform_config(engine::Game& game, const RunOptions& options,
   if (config.api_level) info.api_level = *config.api_level;
   if (config.package_id) info.package_id = *config.package_id;
   game.device().set_info(std::move(info));
+  game.network().configure(config.network, config.ping_reply_ms);
+  game.analytics().set_enabled(config.analytics_enabled);
   // Only a window run on a desktop hands links to the browser; every run records them.
   game.links().set_launch(!options.headless);
 }

@@ -164,6 +164,11 @@ ordered_json build_state(engine::Game& game) {
   for (const auto& address : g.links().opened()) sections["opened"].push_back(address);
   for (const auto& s : g.shares().shares())
     sections["shares"].push_back({{"text", s.text}, {"files", s.files}});
+  for (const auto& e : g.analytics().events()) {
+    nlohmann::json parameters = nlohmann::json::object();
+    for (const auto& [name, value] : e.parameters) parameters[name] = value;
+    sections["analytics"].push_back({{"name", e.name}, {"parameters", parameters}, {"at", e.at}});
+  }
 
   for (const char* key :
        {"toasts", "opened", "sounds", "volume", "ads", "analytics", "notifications", "shares"})

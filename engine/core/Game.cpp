@@ -41,6 +41,8 @@ void Game::advance(double seconds) {
 }
 
 void Game::run_frame() {
+  // Platform results (pings) land before anything of the frame can poll them.
+  network_.update();
   while (clock_.take_fixed_step())
     for (auto& s : subsystems_) s->fixed_step(Clock::kFixedStep);
   for (auto& s : subsystems_) s->input();

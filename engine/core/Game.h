@@ -13,10 +13,13 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Subsystem.h"
 #include "engine/core/World.h"
+#include "engine/platform/Analytics.h"
 #include "engine/platform/DataDirs.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Links.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Network.h"
+#include "engine/platform/RemoteConfig.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/ShareSheet.h"
 #include "engine/time/Clock.h"
@@ -58,6 +61,9 @@ class Game {
   Links& links() { return links_; }
   ShareSheet& shares() { return shares_; }
   Device& device() { return device_; }
+  RemoteConfig& remote_config() { return remote_config_; }
+  Analytics& analytics() { return analytics_; }
+  Network& network() { return network_; }
 
   template <class S, class... Args>
   S& add_subsystem(Args&&... args) {
@@ -111,6 +117,9 @@ class Game {
   Links links_{log_};
   ShareSheet shares_{log_};
   Device device_;
+  RemoteConfig remote_config_{log_};
+  Analytics analytics_{log_};
+  Network network_{clock_};
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<World> world_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;

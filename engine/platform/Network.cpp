@@ -1,0 +1,58 @@
+#include "engine/platform/Network.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/time/Clock.h"
+
+namespace engine {
+
+namespace {
+
+// An interface other than loopback that is up and running.
+bool machine_has_network() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return false;
+  bool found = false;
+  for (ifaddrs* i = list; i != nullptr && !found; i = i->ifa_next) {
+    if (i->ifa_addr == nullptr) continue;
+    const unsigned flags = i->ifa_flags;
+    found = (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
+  }
+  freeifaddrs(list);
+  return found;
+}
+
+}  // namespace
+
+void Network::configure(std::optional<NetworkKind> kind, std::optional<int> ping_reply_ms) {
+  kind_ = kind;
+  reply_ms_ = ping_reply_ms;
+}
+
+NetworkKind Network::kind() const {
+  if (kind_) return *kind_;
+  return machine_has_network() ? NetworkKind::Wifi : NetworkKind::None;
+}
+
+std::shared_ptr<Ping> Network::ping(const std::string& target) {
+  auto p = std::make_shared<Ping>(target);
+  // Without a configured reply the ping never answers (no echo facility yet).
+  if (reply_ms_)
+    pending_.push_back(Pending{p, clock_.real_time() + *reply_ms_ / 1000.0, *reply_ms_});
+  return p;
+}
+
+void Network::update() {
+  const double now = clock_.real_time();
+  std::erase_if(pending_, [now](Pending& p) {
+    if (p.due_real > now + 1e-9) return false;
+    p.ping->finish(p.reply_ms);
+    return true;
+  });
+}
+
+}  // namespace engine

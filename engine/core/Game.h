@@ -19,6 +19,7 @@
 #include "engine/platform/Links.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Network.h"
+#include "engine/platform/Notifications.h"
 #include "engine/platform/RemoteConfig.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/ShareSheet.h"
@@ -64,6 +65,7 @@ class Game {
   RemoteConfig& remote_config() { return remote_config_; }
   Analytics& analytics() { return analytics_; }
   Network& network() { return network_; }
+  Notifications& notifications() { return notifications_; }
 
   template <class S, class... Args>
   S& add_subsystem(Args&&... args) {
@@ -120,6 +122,7 @@ class Game {
   RemoteConfig remote_config_{log_};
   Analytics analytics_{log_};
   Network network_{clock_};
+  Notifications notifications_{log_};
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<World> world_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;

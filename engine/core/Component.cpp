@@ -4,6 +4,16 @@
 
 namespace engine {
 
+Component::~Component() {
+  if (when_gone_)
+    for (auto& f : *when_gone_) f();
+}
+
+void Component::when_gone(std::function<void()> f) {
+  if (!when_gone_) when_gone_ = std::make_unique<std::vector<std::function<void()>>>();
+  when_gone_->push_back(std::move(f));
+}
+
 Game& Component::game() const {
   return object_->game();
 }

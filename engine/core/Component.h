@@ -3,8 +3,11 @@
 // input and contact hooks when the player or the physics touch its object.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -20,7 +23,7 @@ class TypeInfo;
 class Component {
  public:
   Component() = default;
-  virtual ~Component() = default;
+  virtual ~Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
@@ -37,6 +40,10 @@ class Component {
   bool is_active_and_enabled() const;
   // Destroy was asked for; the component still exists until the end of the frame.
   bool destroy_pending() const { return destroy_pending_; }
+  // Its on_destroy has begun (or it is being freed).
+  bool being_destroyed() const { return destroying_; }
+  // Runs `f` when this component is freed; class-wide fields use it to forget a component.
+  void when_gone(std::function<void()> f);
 
   // Lifecycle.
   virtual void awake() {}
@@ -88,6 +95,8 @@ class Component {
   std::size_t live_index_ = 0;  // position in the world's update list while live_
   bool destroying_ = false;
   bool destroy_pending_ = false;
+  // Rarely used, so one pointer per component until something asks.
+  std::unique_ptr<std::vector<std::function<void()>>> when_gone_;
 };
 
 }  // namespace engine

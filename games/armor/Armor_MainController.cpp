@@ -8,27 +8,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/time/Waits.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "shell/tweens/MoveTweenHelper.h"
-#include "shell/tweens/TweenService.h"
-
-Armor_MainController* Armor_MainController::instance = nullptr;
-
-namespace {
-
-// The routines run on the slot that placed the piece, so the controller may be gone by the time
-// a wait ends; a Ref turns that into a logged stop instead of a dangling `this`.
-engine::Ref<Armor_MainController> keep(Armor_MainController* self) {
-  return engine::Ref<Armor_MainController>(self, "Armor_MainController");
-}
-
-}  // namespace
-
-Armor_MainController::~Armor_MainController() {
-  // A game torn down without lifecycle calls must not leave the next one a dangling controller.
-  if (instance == this) instance = nullptr;
-}
 
 void Armor_MainController::start() {
   _partsCount = 0;
@@ -39,10 +20,6 @@ void Armor_MainController::start() {
   instance = this;
 }
 
-void Armor_MainController::on_destroy() {
-  if (instance == this) instance = nullptr;
-}
-
 void Armor_MainController::update() {
   if (!isblack) return;
   engine::Image& image = *blackimage2;
@@ -51,51 +28,33 @@ void Armor_MainController::update() {
   image.set_color({1, 1, 1, alpha});
 }
 
-void Armor_MainController::move_robot(bool along_x, float to) {
-  engine::TweenRequest move{.operation = engine::TweenOperation::Move,
-                            .time = kRobotMoveSeconds,
-                            .ease = engine::Ease::Linear,
-                            .space = engine::TweenSpace::World};
-  if (along_x)
-    move.x = to;
-  else
-    move.y = to;
-  shell::tweens_of(game()).start(*Robot, move);
-}
-
 engine::Routine<> Armor_MainController::OnClickPartsCount2() {
-  if (_partsCount2 != kPhase1Pieces) co_return;
-  const auto self = keep(this);
-  move_robot(false, kPhase1RobotY);
-  Parts4->set_active(false);
-  co_await engine::wait_seconds(kNextGroupSeconds);
-  self->Parts3->set_active(true);
-  engine::ref_at(self->otherparts, 0, "otherparts").set_active(true);
+  return phases::run_group_step(this, _partsCount2, kPhase1, &Armor_MainController::Parts4,
+                                [](Armor_MainController& c) {
+                                  c.Parts3->set_active(true);
+                                  engine::ref_at(c.otherparts, 0, "otherparts").set_active(true);
+                                });
 }
 
 engine::Routine<> Armor_MainController::OnClickPartsCount1() {
-  if (_partsCount1 != kPhase2Pieces) co_return;
-  const auto self = keep(this);
-  move_robot(true, kPhase2RobotX);
-  Parts3->set_active(false);
-  co_await engine::wait_seconds(kNextGroupSeconds);
-  self->Parts2->set_active(true);
-  engine::ref_at(self->otherparts, 1, "otherparts").set_active(true);
+  return phases::run_group_step(this, _partsCount1, kPhase2, &Armor_MainController::Parts3,
+                                [](Armor_MainController& c) {
+                                  c.Parts2->set_active(true);
+                                  engine::ref_at(c.otherparts, 1, "otherparts").set_active(true);
+                                });
 }
 
 engine::Routine<> Armor_MainController::OnClickPartsCount() {
-  if (_partsCount != kPhase3Pieces) co_return;
-  const auto self = keep(this);
-  move_robot(false, kPhase3RobotY);
-  Parts2->set_active(false);
-  co_await engine::wait_seconds(kNextGroupSeconds);
-  engine::ref_at(self->otherparts, 2, "otherparts").set_active(true);
-  self->Parts1->set_active(true);
+  return phases::run_group_step(this, _partsCount, kPhase3, &Armor_MainController::Parts2,
+                                [](Armor_MainController& c) {
+                                  engine::ref_at(c.otherparts, 2, "otherparts").set_active(true);
+                                  c.Parts1->set_active(true);
+                                });
 }
 
 engine::Routine<> Armor_MainController::OnClickPartsCount3() {
   if (_partsCount3 != kPhase4Pieces) co_return;
-  const auto self = keep(this);
+  const auto self = phases::keep(this);
   Parts1->set_active(false);
   co_await engine::wait_seconds(kLastPhaseSeconds);
   engine::Object& robot = *self->Robot;

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/ClassInstance.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/time/Routine.h"
+#include "games/phases/GroupStep.h"
 
 namespace engine {
 class Image;
@@ -19,26 +21,21 @@ class TypeRegistry;
 
 class Armor_MainController : public engine::Component {
  public:
-  // Pieces per phase, phase 1 first.
-  static constexpr int32_t kPhase1Pieces = 4;
-  static constexpr int32_t kPhase2Pieces = 4;
-  static constexpr int32_t kPhase3Pieces = 4;
+  static constexpr const char* kInstanceName = "Armor_MainController";
+  // Phases 1 to 3: where the robot slides (world units) once each is done.
+  static constexpr phases::GroupStep kPhase1{.threshold = 4, .along_x = false, .robot_to = 4.3f};
+  static constexpr phases::GroupStep kPhase2{.threshold = 4, .along_x = true, .robot_to = -3.8f};
+  static constexpr phases::GroupStep kPhase3{.threshold = 4, .along_x = false, .robot_to = 0.0f};
+  // Phase 4's five pieces lead to the finale instead.
   static constexpr int32_t kPhase4Pieces = 5;
-  // Robot slides between phases, in world units.
-  static constexpr float kPhase1RobotY = 4.3f;
-  static constexpr float kPhase2RobotX = -3.8f;
-  static constexpr float kPhase3RobotY = 0.0f;
-  static constexpr float kRobotMoveSeconds = 2.0f;
-  static constexpr double kNextGroupSeconds = 2.5;
   static constexpr double kLastPhaseSeconds = 2.0;
   static constexpr double kFinaleSeconds = 3.0;
   static constexpr double kFadeStartSeconds = 1.5;
   static constexpr double kFadeSeconds = 5.0;
   static constexpr float kFadePerSecond = 0.35f;
 
-  // The controller that started most recently; cleared when that one goes, so a slot of a later
-  // scene never reaches a controller that is gone.
-  static Armor_MainController* instance;
+  // The controller that started most recently.
+  static inline engine::ClassInstance<Armor_MainController> instance;
 
   int32_t _partsCount = 0;   // Armor_Trigger2 slots: phase 3
   int32_t _partsCount1 = 0;  // Armor_Trigger3 slots: phase 2
@@ -56,11 +53,8 @@ class Armor_MainController : public engine::Component {
   std::vector<engine::Ref<engine::Object>> Stages;
   engine::Ref<engine::Image> blackimage2;
 
-  ~Armor_MainController() override;
-
   void start() override;
   void update() override;
-  void on_destroy() override;
 
   // Phase routines, started by the slots on themselves after they raise the counter; each
   // copy but the one that meets the threshold ends at once.
@@ -78,8 +72,5 @@ class Armor_MainController : public engine::Component {
   static void register_type(engine::TypeRegistry& types);
 
  private:
-  // Slides one axis of the robot's world position; the other axes keep their values.
-  void move_robot(bool along_x, float to);
-
   bool isblack = false;
 };

@@ -8,19 +8,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/time/Waits.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
-#include "shell/tweens/TweenService.h"
-
-Assembler_MainController* Assembler_MainController::instance = nullptr;
 
 namespace {
-
-// The routines run on the slot that placed the piece, so the controller may be gone by the time
-// a wait ends; a Ref turns that into a logged stop instead of a dangling `this`.
-engine::Ref<Assembler_MainController> keep(Assembler_MainController* self) {
-  return engine::Ref<Assembler_MainController>(self, "Assembler_MainController");
-}
 
 engine::Image& cover_image(engine::Object& cover) {
   auto* image = cover.get_component<engine::Image>();
@@ -29,11 +19,6 @@ engine::Image& cover_image(engine::Object& cover) {
 }
 
 }  // namespace
-
-Assembler_MainController::~Assembler_MainController() {
-  // A game torn down without lifecycle calls must not leave the next one a dangling controller.
-  if (instance == this) instance = nullptr;
-}
 
 void Assembler_MainController::start() {
   // Without the ad holder (a scene opened on its own) there is simply no banner.
@@ -44,10 +29,6 @@ void Assembler_MainController::start() {
   _partsCount3 = 0;
   instance = this;
   isSceneChange = false;
-}
-
-void Assembler_MainController::on_destroy() {
-  if (instance == this) instance = nullptr;
 }
 
 void Assembler_MainController::update() {
@@ -62,49 +43,33 @@ void Assembler_MainController::wait() {
   isSceneChange = true;
 }
 
-void Assembler_MainController::move_robot(bool along_x, float to) {
-  engine::TweenRequest move{.operation = engine::TweenOperation::Move,
-                            .time = kRobotMoveSeconds,
-                            .ease = engine::Ease::Linear,
-                            .space = engine::TweenSpace::World};
-  if (along_x)
-    move.x = to;
-  else
-    move.y = to;
-  shell::tweens_of(game()).start(*Robot, move);
-}
-
 engine::Routine<> Assembler_MainController::next_group(
-    int32_t count, int32_t threshold, bool along_x, float to,
+    int32_t count, const phases::GroupStep& step,
     engine::Ref<engine::Object> Assembler_MainController::*done,
     engine::Ref<engine::Object> Assembler_MainController::*next) {
-  // Exactly equal: a counter that passes its threshold never runs the phase again.
-  if (count != threshold) co_return;
-  const auto self = keep(this);
-  move_robot(along_x, to);
-  (this->*done)->set_active(false);
-  co_await engine::wait_seconds(kNextGroupSeconds);
-  ((*self).*next)->set_active(true);
+  return phases::run_group_step(this, count, step, done, [next](Assembler_MainController& c) {
+    (c.*next)->set_active(true);
+  });
 }
 
 engine::Routine<> Assembler_MainController::OnClickPartsCount() {
-  return next_group(_partsCount, kGroup1Parts, false, kGroup1RobotY,
-                    &Assembler_MainController::Parts1, &Assembler_MainController::Parts2);
+  return next_group(_partsCount, kGroup1, &Assembler_MainController::Parts1,
+                    &Assembler_MainController::Parts2);
 }
 
 engine::Routine<> Assembler_MainController::OnClickPartsCount1() {
-  return next_group(_partsCount1, kGroup2Parts, true, kGroup2RobotX,
-                    &Assembler_MainController::Parts2, &Assembler_MainController::Parts3);
+  return next_group(_partsCount1, kGroup2, &Assembler_MainController::Parts2,
+                    &Assembler_MainController::Parts3);
 }
 
 engine::Routine<> Assembler_MainController::OnClickPartsCount2() {
-  return next_group(_partsCount2, kGroup3Parts, false, kGroup3RobotY,
-                    &Assembler_MainController::Parts3, &Assembler_MainController::Parts4);
+  return next_group(_partsCount2, kGroup3, &Assembler_MainController::Parts3,
+                    &Assembler_MainController::Parts4);
 }
 
 engine::Routine<> Assembler_MainController::OnClickPartsCount3() {
   if (_partsCount3 != kGroup4Parts) co_return;
-  const auto self = keep(this);
+  const auto self = phases::keep(this);
   co_await engine::wait_seconds(kCoverSeconds);
   self->blackImage->set_active(true);
   self->start_routine(self->changepose(), "changepose");

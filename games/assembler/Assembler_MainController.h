@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/ClassInstance.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/time/Routine.h"
+#include "games/phases/GroupStep.h"
 
 namespace engine {
 class Object;
@@ -18,25 +20,20 @@ class TypeRegistry;
 
 class Assembler_MainController : public engine::Component {
  public:
-  // Parts per group, group 1 first: 22 in all.
-  static constexpr int32_t kGroup1Parts = 7;
-  static constexpr int32_t kGroup2Parts = 5;
-  static constexpr int32_t kGroup3Parts = 4;
+  static constexpr const char* kInstanceName = "Assembler_MainController";
+  // Groups 1 to 3, 16 parts: where the robot slides (world units) once each is done.
+  static constexpr phases::GroupStep kGroup1{.threshold = 7, .along_x = false, .robot_to = 3.0f};
+  static constexpr phases::GroupStep kGroup2{.threshold = 5, .along_x = true, .robot_to = 3.8f};
+  static constexpr phases::GroupStep kGroup3{.threshold = 4, .along_x = false, .robot_to = 0.0f};
+  // Group 4's six parts lead to the pose change instead.
   static constexpr int32_t kGroup4Parts = 6;
-  // Where the robot slides after groups 1, 2 and 3, in world units.
-  static constexpr float kGroup1RobotY = 3.0f;
-  static constexpr float kGroup2RobotX = 3.8f;
-  static constexpr float kGroup3RobotY = 0.0f;
-  static constexpr float kRobotMoveSeconds = 2.0f;
-  static constexpr double kNextGroupSeconds = 2.5;
   static constexpr double kCoverSeconds = 1.5;
   static constexpr double kSwapSeconds = 2.0;
   static constexpr double kFadeStartSeconds = 0.5;
   static constexpr float kFadePerSecond = 0.5f;
 
-  // The controller that started most recently; cleared when that one goes, so a slot of a
-  // later scene never reaches a controller that is gone.
-  static Assembler_MainController* instance;
+  // The controller that started most recently.
+  static inline engine::ClassInstance<Assembler_MainController> instance;
 
   int32_t _partsCount = 0;   // Trigger_Item slots: group 1
   int32_t _partsCount1 = 0;  // Trigger_Item1 slots: group 2
@@ -57,11 +54,8 @@ class Assembler_MainController : public engine::Component {
   engine::Ref<engine::Object> Follow_effect;
   engine::Ref<engine::Object> _refrenceObject;
 
-  ~Assembler_MainController() override;
-
   void start() override;
   void update() override;
-  void on_destroy() override;
 
   // Starts the cover's fade, whatever the phase.
   void wait();
@@ -80,10 +74,8 @@ class Assembler_MainController : public engine::Component {
   static void register_type(engine::TypeRegistry& types);
 
  private:
-  // Slides one axis of the robot's world position; the other axes keep their values.
-  void move_robot(bool along_x, float to);
-  // The common shape of groups 1 to 3.
-  engine::Routine<> next_group(int32_t count, int32_t threshold, bool along_x, float to,
+  // Groups 1 to 3: `next` shows after the pause.
+  engine::Routine<> next_group(int32_t count, const phases::GroupStep& step,
                                engine::Ref<engine::Object> Assembler_MainController::*done,
                                engine::Ref<engine::Object> Assembler_MainController::*next);
 

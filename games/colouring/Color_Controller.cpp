@@ -12,21 +12,10 @@
 #include "shell/settings/Keys.h"
 #include "shell/sound/SoundManager.h"
 
-Color_Controller* Color_Controller::instance = nullptr;
-
-Color_Controller::~Color_Controller() {
-  if (instance == this) instance = nullptr;
-}
-
 void Color_Controller::start() {
   if (AssignAdIds_Zel* ads = AssignAdIds_Zel::instance) ads->ShowBanner();
   instance = this;
   show_coins(game().settings().get_int(settings_keys::kHighsSore, 0));
-}
-
-void Color_Controller::on_destroy() {
-  // Left set, it would outlive its scene and point at a destroyed controller.
-  if (instance == this) instance = nullptr;
 }
 
 void Color_Controller::show_coins(int32_t balance) {

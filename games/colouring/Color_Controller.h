@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/ClassInstance.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
@@ -20,8 +21,9 @@ class TypeRegistry;
 
 class Color_Controller : public engine::Component, public CoinDisplay {
  public:
-  // The controller of the open scene: set when one starts, cleared when that one goes.
-  static Color_Controller* instance;
+  static constexpr const char* kInstanceName = "Color_Controller";
+  // The controller of the open scene: set when one starts.
+  static inline engine::ClassInstance<Color_Controller> instance;
 
   engine::Ref<engine::SpriteRenderer> Armor;
   engine::Ref<engine::SpriteRenderer> Head;
@@ -30,10 +32,7 @@ class Color_Controller : public engine::Component, public CoinDisplay {
   std::vector<std::shared_ptr<engine::Sprite>> Armor_Spritehead;
   engine::Ref<engine::Text> Score_Text;
 
-  ~Color_Controller() override;
-
   void start() override;
-  void on_destroy() override;
   void show_coins(int32_t balance) override;
 
   // `a` is the 1-based colour choice; a choice the lists do not have changes nothing and is

@@ -71,6 +71,15 @@ class TestGame {
     const double until = game_->clock().real_time() + seconds - 1e-9;
     while (game_->clock().real_time() < until) step();
   }
+  // Frames until `done` holds: the real seconds it took, or -1 after `limit` seconds.
+  double seconds_until(double limit, const std::function<bool()>& done) {
+    const double from = game_->clock().real_time();
+    while (game_->clock().real_time() - from < limit) {
+      step();
+      if (done()) return game_->clock().real_time() - from;
+    }
+    return -1;
+  }
 
   // A scene of the build by name, or a scene file (ends in ".json"); opened at once.
   void load(const std::string& scene_file_or_name) { app::open_scene(*game_, scene_file_or_name); }

@@ -1,0 +1,21 @@
+#include "games/phases/GroupStep.h"
+
+#include "engine/core/Game.h"
+#include "engine/tween/Tweens.h"
+#include "shell/tweens/TweenService.h"
+
+namespace phases {
+
+void slide_robot(engine::Component& owner, engine::Object& robot, const GroupStep& step) {
+  engine::TweenRequest move{.operation = engine::TweenOperation::Move,
+                            .time = step.robot_seconds,
+                            .ease = engine::Ease::Linear,
+                            .space = engine::TweenSpace::World};
+  if (step.along_x)
+    move.x = step.robot_to;
+  else
+    move.y = step.robot_to;
+  shell::tweens_of(owner.game()).start(robot, move);
+}
+
+}  // namespace phases

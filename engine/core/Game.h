@@ -121,7 +121,7 @@ class Game {
   Device device_;
   RemoteConfig remote_config_{log_};
   Analytics analytics_{log_};
-  Network network_{clock_};
+  Network network_{[this] { return clock_.real_time(); }};
   Notifications notifications_{log_};
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<World> world_;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/time/Clock.h"
 
 namespace engine {
 
@@ -42,12 +41,12 @@ std::shared_ptr<Ping> Network::ping(const std::string& target) {
   auto p = std::make_shared<Ping>(target);
   // Without a configured reply the ping never answers (no echo facility yet).
   if (reply_ms_)
-    pending_.push_back(Pending{p, clock_.real_time() + *reply_ms_ / 1000.0, *reply_ms_});
+    pending_.push_back(Pending{p, real_time_() + *reply_ms_ / 1000.0, *reply_ms_});
   return p;
 }
 
 void Network::update() {
-  const double now = clock_.real_time();
+  const double now = real_time_();
   std::erase_if(pending_, [now](Pending& p) {
     if (p.due_real > now + 1e-9) return false;
     p.ping->finish(p.reply_ms);

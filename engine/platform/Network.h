@@ -3,6 +3,7 @@
 // A ping runs without blocking a frame: the caller keeps the Ping and polls `is_done()`.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,8 +12,6 @@
 #include "engine/platform/PlatformConfig.h"
 
 namespace engine {
-
-class Clock;
 
 // One ping in flight or finished. `time()` is the reply time in milliseconds, -1 until done or
 // when no reply came.
@@ -37,7 +36,8 @@ class Ping {
 
 class Network {
  public:
-  explicit Network(const Clock& clock) : clock_(clock) {}
+  // `real_time` gives the frame clock's real seconds (this layer sits below the clock).
+  explicit Network(std::function<double()> real_time) : real_time_(std::move(real_time)) {}
 
   // Fixed answers from the platform configuration; unset values ask the machine.
   void configure(std::optional<NetworkKind> kind, std::optional<int> ping_reply_ms);
@@ -58,7 +58,7 @@ class Network {
     int reply_ms = -1;
   };
 
-  const Clock& clock_;
+  std::function<double()> real_time_;
   std::optional<NetworkKind> kind_;
   std::optional<int> reply_ms_;
   std::vector<Pending> pending_;

@@ -4,7 +4,8 @@
 // every read gives its default. A value of the wrong kind gives the default and one log line.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
 #include <string_view>
@@ -15,7 +16,8 @@ namespace engine {
 
 class RemoteConfig {
  public:
-  explicit RemoteConfig(Log& log) : log_(log) {}
+  explicit RemoteConfig(Log& log);
+  ~RemoteConfig();
 
   int get_int(std::string_view key, int fallback) const;
   bool get_bool(std::string_view key, bool fallback) const;
@@ -23,16 +25,17 @@ class RemoteConfig {
 
   // Replaces every value with the members of `object` (a JSON object of scalars).
   void set_values(nlohmann::json object);
-  const nlohmann::json& values() const { return values_; }
+  const nlohmann::json& values() const { return *values_; }
   // Whether any values (fetched now or kept from an earlier fetch) are present.
-  bool has_values() const { return !values_.empty(); }
+  bool has_values() const;
 
  private:
   // Logs a wrong-kind read once per key.
   void wrong_kind(std::string_view key, const char* wanted) const;
 
   Log& log_;
-  nlohmann::json values_ = nlohmann::json::object();
+  // Held apart so that every component including the Game does not compile the JSON library.
+  std::unique_ptr<nlohmann::json> values_;
   mutable std::set<std::string, std::less<>> warned_;
 };
 

@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""The build's layering, checked from the sources.
+
+Every module is a folder listed in the top-level RW_MODULES, lower layers first, and builds one
+library with rw_library(NAME ... DEPS ...). This check fails when:
+  - a listed module has no CMakeLists.txt (nothing may be skipped silently);
+  - a module links a project library that is listed after it (the order rule);
+  - a source file includes a header of a module its library does not link, directly or through
+    the libraries it links (a dependency nobody declared);
+  - anything under engine/ includes a header of the game (shell, games, ads, promo, services, app).
+Usage: check_layers.py [REPO]   (exit 0 when clean, 1 with one line per problem)
+"""
+import pathlib
+import re
+import sys
+
+GAME_ROOTS = ("shell/", "games/", "ads/", "promo/", "services/", "app/")
+SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
+
+
+def modules_in_order(repo):
+    text = (repo / "CMakeLists.txt").read_text()
+    block = re.search(r"set\(RW_MODULES(.*?)\)", text, re.S)
+    if not block:
+        raise SystemExit("CMakeLists.txt: no set(RW_MODULES ...)")
+    return [line.strip() for line in block.group(1).split("\n")
+            if line.strip() and not line.strip().startswith("#")]
+
+
+def libraries_of(cmake_text):
+    """{library: [deps]} for every rw_library call (variables such as ${APP_DEPS} expanded)."""
+    variables = {m.group(1): m.group(2).split()
+                 for m in re.finditer(r"set\((\w+)\s+([^)]*)\)", cmake_text)}
+    libs = {}
+    for m in re.finditer(r"rw_library\((\w+)(.*?)\)", cmake_text, re.S):
+        name, body = m.group(1), m.group(2)
+        body = re.sub(r"#[^\n]*", "", body)
+        deps = body.split("DEPS", 1)[1].split() if "DEPS" in body else []
+        expanded = []
+        for d in deps:
+            v = re.fullmatch(r"\$\{(\w+)\}", d)
+            expanded.extend(variables.get(v.group(1), []) if v else [d])
+        libs[name] = expanded
+    return libs
+
+
+def main():
+    repo = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
+    problems = []
+    order = modules_in_order(repo)
+    position = {m: i for i, m in enumerate(order)}
+    library_module, deps_of = {}, {}
+    for module in order:
+        cmake = repo / module / "CMakeLists.txt"
+        if not cmake.exists():
+            problems.append(f"{module}: listed in RW_MODULES but has no CMakeLists.txt")
+            continue
+        for lib, deps in libraries_of(cmake.read_text()).items():
+            library_module[lib] = module
+            deps_of[lib] = deps
+    for lib, deps in deps_of.items():
+        module = library_module[lib]
+        for d in deps:
+            if d in library_module and position[library_module[d]] >= position[module] \
+                    and library_module[d] != module:
+                problems.append(f"{module}/CMakeLists.txt: {lib} links {d}, "
+                                f"which is listed after it in RW_MODULES")
+
+    def closure(lib, seen=None):
+        seen = set() if seen is None else seen
+        for d in deps_of.get(lib, []):
+            if d in library_module and d not in seen:
+                seen.add(d)
+                closure(d, seen)
+        return seen
+
+    # The longest module folder that holds a path.
+    by_length = sorted(library_module.values(), key=len, reverse=True)
+
+    def module_of(path):
+        for m in by_length:
+            if path.startswith(m + "/"):
+                return m
+        return None
+
+    reachable = {}
+    for lib in deps_of:
+        module = library_module[lib]
+        reachable.setdefault(module, {module})
+        reachable[module] |= {library_module[d] for d in closure(lib)}
+
+    include = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+    for module in order:
+        folder = repo / module
+        if not folder.is_dir():
+            continue
+        for f in sorted(folder.iterdir()):
+            if f.suffix not in SOURCE_SUFFIXES:
+                continue
+            rel = f.relative_to(repo).as_posix()
+            for target in include.findall(f.read_text(errors="replace")):
+                if module.startswith("engine/") and target.startswith(GAME_ROOTS):
+                    problems.append(f"{rel}: the engine includes the game header {target}")
+                    continue
+                owner = module_of(target)
+                if owner and owner not in reachable.get(module, {module}):
+                    problems.append(f"{rel}: includes {target}, but {module} does not link "
+                                    f"{owner}")
+    for p in problems:
+        print(p)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "tests/engine/platform/Forked.h"
+#include "tests/engine/platform/Sql.h"
 #include "tests/engine/platform/TempDir.h"
 
 namespace engine {
@@ -23,6 +24,8 @@ using engine::testing::limit_file_size;
 using engine::testing::open_to_unprivileged;
 using engine::testing::read_file;
 using engine::testing::run_forked;
+using engine::testing::sql_error;
+using engine::testing::sql_text;
 using engine::testing::TempDir;
 using engine::testing::write_file;
 
@@ -33,16 +36,7 @@ class SettingsStoreTest : public ::testing::Test {
   std::unique_ptr<SettingsStore> open_store() { return SettingsStore::open(file_, log_); }
 
   // Runs SQL on the file through a second connection, as another tool or process would.
-  void run_sql(const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-  }
+  void run_sql(const std::string& sql) { ASSERT_EQ(sql_error(file_, sql), ""); }
 
   TempDir dir_;
   std::filesystem::path file_ = dir_ / "settings.db";
@@ -357,35 +351,10 @@ constexpr const char* kFirstLayout =
     "PRAGMA journal_mode=WAL;"
     "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, string_value TEXT);";
 
-sqlite3* open_raw(const std::filesystem::path& file) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot open");
-  return db;
-}
-
-void exec_raw(sqlite3* db, const std::string& sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    const std::string message = error ? error : "?";
-    sqlite3_free(error);
-    throw std::runtime_error(message + " in: " + sql);
-  }
-}
-
-std::string pragma_text(const std::filesystem::path& file, const char* pragma) {
-  sqlite3* db = open_raw(file);
-  std::string result;
-  sqlite3_exec(
-      db, pragma,
-      [](void* out, int, char** values, char**) {
-        auto& text = *static_cast<std::string*>(out);
-        if (!text.empty()) text += "\n";
-        text += values[0] ? values[0] : "";
-        return 0;
-      },
-      &result, nullptr);
-  sqlite3_close(db);
-  return result;
+// Builds a fixture; a statement that fails stops the test program with its message.
+void exec_sql(const std::filesystem::path& file, const std::string& sql) {
+  const std::string error = sql_error(file, sql);
+  if (!error.empty()) throw std::runtime_error(error + " in: " + sql);
 }
 
 // A store of the first layout whose key index lost its entry for "HighsSore", the way a damaged
@@ -393,18 +362,17 @@ std::string pragma_text(const std::filesystem::path& file, const char* pragma) {
 // what a plain scan meets first. The index is swapped for an empty one of the same shape, so the
 // file stays structurally sound and the quick check passes.
 void make_duplicate_key_file(const std::filesystem::path& file) {
-  sqlite3* db = open_raw(file);
-  exec_raw(db, std::string(kFirstLayout) +
-                   "CREATE TABLE spare(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, "
-                   "string_value TEXT);"
-                   "INSERT INTO settings VALUES('HighsSore', 100, NULL);"
-                   "INSERT INTO settings VALUES('Lock_A', 1, NULL);"
-                   "INSERT INTO settings VALUES('name', NULL, 'robot');");
-  const std::string settings_index = pragma_text(
+  exec_sql(file, std::string(kFirstLayout) +
+                     "CREATE TABLE spare(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, "
+                     "string_value TEXT);"
+                     "INSERT INTO settings VALUES('HighsSore', 100, NULL);"
+                     "INSERT INTO settings VALUES('Lock_A', 1, NULL);"
+                     "INSERT INTO settings VALUES('name', NULL, 'robot');");
+  const std::string settings_index = sql_text(
       file, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_settings_1'");
-  const std::string spare_index = pragma_text(
-      file, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_spare_1'");
-  exec_raw(db,
+  const std::string spare_index =
+      sql_text(file, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_spare_1'");
+  exec_sql(file,
            "PRAGMA writable_schema=ON;"
            "UPDATE sqlite_master SET rootpage = " +
                spare_index +
@@ -413,24 +381,19 @@ void make_duplicate_key_file(const std::filesystem::path& file) {
                settings_index +
                " WHERE name = 'sqlite_autoindex_spare_1';"
                "PRAGMA writable_schema=OFF;");
-  sqlite3_close(db);
-  db = open_raw(file);
   // What the old store did on the next purchase: an upsert that no longer sees the first row.
-  exec_raw(db,
+  exec_sql(file,
            "INSERT OR REPLACE INTO settings(key, int_value, string_value) "
            "VALUES('HighsSore', 50, NULL);"
            "DROP TABLE spare;");
-  sqlite3_close(db);
 }
 
 TEST_F(SettingsStoreTest, FirstLayoutIsConvertedInPlaceKeepingEveryValue) {
-  sqlite3* db = open_raw(file_);
-  exec_raw(db, std::string(kFirstLayout) +
-                   "INSERT INTO settings VALUES('HighsSore', 250, NULL);"
-                   "INSERT INTO settings VALUES('StartDate', NULL, '638000000000000000');"
-                   "INSERT INTO settings VALUES('empty', NULL, '');"
-                   "INSERT INTO settings VALUES('both', 1, 'x');");
-  sqlite3_close(db);
+  exec_sql(file_, std::string(kFirstLayout) +
+                      "INSERT INTO settings VALUES('HighsSore', 250, NULL);"
+                      "INSERT INTO settings VALUES('StartDate', NULL, '638000000000000000');"
+                      "INSERT INTO settings VALUES('empty', NULL, '');"
+                      "INSERT INTO settings VALUES('both', 1, 'x');");
   {
     auto store = open_store();
     EXPECT_EQ(store->get_int("HighsSore"), 250);
@@ -439,10 +402,10 @@ TEST_F(SettingsStoreTest, FirstLayoutIsConvertedInPlaceKeepingEveryValue) {
     EXPECT_FALSE(store->has_key("both"));
     EXPECT_TRUE(store->set_int("HighsSore", 240));
   }
-  EXPECT_NE(pragma_text(file_, "SELECT sql FROM sqlite_master WHERE name = 'settings'")
+  EXPECT_NE(sql_text(file_, "SELECT sql FROM sqlite_master WHERE name = 'settings'")
                 .find("WITHOUT ROWID"),
             std::string::npos);
-  EXPECT_EQ(pragma_text(file_, "SELECT int_value FROM settings WHERE key = 'both'"), "1")
+  EXPECT_EQ(sql_text(file_, "SELECT int_value FROM settings WHERE key = 'both'"), "1")
       << "a row the store cannot read is carried over untouched";
   const auto lines_after_first_open = log_.lines().size();
   EXPECT_EQ(open_store()->get_int("HighsSore"), 240);
@@ -453,8 +416,8 @@ TEST_F(SettingsStoreTest, FirstLayoutIsConvertedInPlaceKeepingEveryValue) {
 TEST_F(SettingsStoreTest, ADamagedKeyIndexCannotMakeAStaleValueWin) {
   make_duplicate_key_file(file_);
   // The reproduction: the quick check sees nothing and the file holds two rows for one key.
-  ASSERT_EQ(pragma_text(file_, "PRAGMA quick_check"), "ok");
-  ASSERT_EQ(pragma_text(file_, "SELECT count(*) FROM settings NOT INDEXED WHERE key = 'HighsSore'"),
+  ASSERT_EQ(sql_text(file_, "PRAGMA quick_check"), "ok");
+  ASSERT_EQ(sql_text(file_, "SELECT count(*) FROM settings NOT INDEXED WHERE key = 'HighsSore'"),
             "2");
   {
     auto store = open_store();
@@ -465,8 +428,8 @@ TEST_F(SettingsStoreTest, ADamagedKeyIndexCannotMakeAStaleValueWin) {
     EXPECT_NE(log_.lines()[0].find("damaged key index"), std::string::npos) << log_.lines()[0];
     EXPECT_TRUE(store->set_int("HighsSore", 60));
   }
-  EXPECT_EQ(pragma_text(file_, "PRAGMA integrity_check"), "ok");
-  EXPECT_EQ(pragma_text(file_, "SELECT count(*) FROM settings NOT INDEXED WHERE key = 'HighsSore'"),
+  EXPECT_EQ(sql_text(file_, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(sql_text(file_, "SELECT count(*) FROM settings NOT INDEXED WHERE key = 'HighsSore'"),
             "1");
   EXPECT_EQ(open_store()->get_int("HighsSore"), 60) << "later writes to the key are kept";
   EXPECT_FALSE(std::filesystem::exists(dir_ / "settings.db.damaged-1"));
@@ -641,11 +604,9 @@ const std::vector<Unwritable>& unwritable_cases() {
        "refused"},
       {"a settings table of another program",
        [](const fs::path&, const fs::path& file) {
-         sqlite3* db = open_raw(file);
-         exec_raw(db,
+         exec_sql(file,
                   "CREATE TABLE settings(name TEXT, payload BLOB);"
                   "INSERT INTO settings VALUES('a', x'00')");
-         sqlite3_close(db);
        },
        {},
        "refused"},

@@ -12,6 +12,7 @@
 #include "engine/render/Install.h"
 #include "engine/tween/Install.h"
 #include "engine/ui/Install.h"
+#include "engine/ui/Toasts.h"
 
 namespace app {
 
@@ -88,8 +89,17 @@ void open_storage(engine::Game& game, const RunOptions& options) {
     throw std::runtime_error(dirs.persistent.string() +
                              ": cannot create the data directory: " + e.code().message());
   }
+  // Taken before the log file opens, so a second copy leaves the running one's files alone; the
+  // store joins this lock and keeps it for the rest of the run.
+  const engine::DataDirLock running = engine::DataDirLock::acquire(dirs.persistent);
   game.log().open_file(dirs.persistent / "log.txt");
   game.set_settings(engine::SettingsStore::open(dirs.persistent / "settings.db", game.log()));
+  // A parent should see, not only find in a log, that the child's progress is not being kept.
+  if (auto* toasts = game.subsystem<engine::Toasts>()) {
+    game.settings().set_failure_listener([toasts](const std::string& problem) {
+      toasts->show("Progress cannot be saved: " + problem, true);
+    });
+  }
 }
 
 std::unique_ptr<engine::Game> make_game(const RunOptions& options) {

@@ -19,8 +19,10 @@ std::filesystem::path asset_root(const RunOptions& options);
 // written anywhere.
 std::unique_ptr<engine::Game> build_game(const RunOptions& options,
                                          const engine::PlatformConfig& config);
-// Creates the data directory and opens <data-dir>/log.txt and <data-dir>/settings.db. Throws
-// std::runtime_error naming the path when that is impossible.
+// Creates the data directory, locks it against a second copy of the game (throws
+// engine::AnotherCopyRunning) and opens <data-dir>/log.txt and <data-dir>/settings.db. Throws
+// std::runtime_error naming the path when that is impossible. A store that can only be read
+// opens read-only, with a long toast that progress cannot be saved.
 void open_storage(engine::Game& game, const RunOptions& options);
 
 // Both, after reading the platform configuration (throws engine::ConfigError): the Game of a

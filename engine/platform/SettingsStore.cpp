@@ -1,9 +1,11 @@
 // SQLite side of the settings store: opening with damage detection, moving a damaged file aside,
-// loading the mirror and the two prepared upserts that every write goes through.
+// falling back to reading a file that cannot be written, converting the first table layout,
+// loading the mirror and the prepared statements that every write goes through.
 #include "engine/platform/SettingsStore.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -26,19 +28,39 @@ using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 // Long enough to ride out another process's checkpoint, short enough not to hang start-up.
 constexpr int kBusyTimeoutMs = 2000;
 
+// The key is the table's b-tree key: there is no second structure that could disagree with the
+// rows, so no damage can let a second row for one key in.
 constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS settings("
-    "key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, string_value TEXT)";
+    "CREATE TABLE settings("
+    "key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, string_value TEXT) WITHOUT ROWID";
+// The first layout kept rows in a rowid table with a separate unique index on the key. When that
+// index lost entries, a write added a second row for its key. Newer rows have larger rowids, so
+// copying in rowid order with replacement keeps each key's latest write.
+constexpr const char* kConvertFirstLayout =
+    "CREATE TABLE settings_converted("
+    "key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, string_value TEXT) WITHOUT ROWID;"
+    "INSERT OR REPLACE INTO settings_converted(key, int_value, string_value) "
+    "SELECT key, int_value, string_value FROM settings NOT INDEXED "
+    "WHERE key IS NOT NULL ORDER BY rowid;"
+    "DROP TABLE settings;"
+    "ALTER TABLE settings_converted RENAME TO settings;";
+constexpr const char* kFirstLayoutIndex = "sqlite_autoindex_settings_1";
 constexpr const char* kHasTable =
     "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'";
 constexpr const char* kSelectAll = "SELECT key, int_value, string_value FROM settings";
+constexpr const char* kSelectRowid = "SELECT rowid FROM settings";
+constexpr const char* kSelectByRowid =
+    "SELECT key, int_value, string_value FROM settings NOT INDEXED ORDER BY rowid";
+constexpr const char* kSelectByKey =
+    "SELECT key, int_value, string_value FROM settings ORDER BY key";
 constexpr const char* kPutInt =
     "INSERT OR REPLACE INTO settings(key, int_value, string_value) VALUES(?1, ?2, NULL)";
 constexpr const char* kPutString =
     "INSERT OR REPLACE INTO settings(key, int_value, string_value) VALUES(?1, NULL, ?2)";
 
-// What a failed SQLite call says about the file.
-enum class Outcome { Ok, Damaged, Busy, Failed };
+// What a failed open step says about the file. Only SQLite's own verdict that the bytes are
+// damaged moves a file aside; a file that merely cannot be written holds the child's data.
+enum class Outcome { Ok, Damaged, Unwritable, Busy, Foreign };
 
 Outcome classify(int rc) {
   switch (rc & 0xff) {
@@ -48,19 +70,12 @@ Outcome classify(int rc) {
       return Outcome::Ok;
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_FORMAT:
-    case SQLITE_CANTOPEN:
-    case SQLITE_IOERR:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-    case SQLITE_READONLY:
-    case SQLITE_ERROR:  // e.g. a settings table whose columns are not ours
       return Outcome::Damaged;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
       return Outcome::Busy;
-    default:
-      return Outcome::Failed;
+    default:  // read-only, full, I/O error, permissions, cannot open, out of memory
+      return Outcome::Unwritable;
   }
 }
 
@@ -77,7 +92,7 @@ std::string column_text(sqlite3_stmt* stmt, int column) {
               : std::string();
 }
 
-// SQLite's quick check reports one problem per line and may list hundreds; the log wants one
+// SQLite's integrity check reports one problem per line and may list hundreds; the log wants one
 // short line per event.
 std::string one_line(std::string text) {
   constexpr size_t kMaxLength = 160;
@@ -99,24 +114,43 @@ bool exists_no_follow(const fs::path& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
+bool has_nonempty_file(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0;
+}
+
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
 // Renames the file and its SQLite companions to the first free `<file>.damaged-<n>`. The
-// companions go along so that a stale WAL is never replayed into the fresh store.
+// companions go along so that a stale WAL is never replayed into the fresh store, and so that
+// the copy opens with exactly the content the game saw.
 fs::path move_aside(const fs::path& file) {
   fs::path aside;
   for (int n = 1;; ++n) {
     aside = with_suffix(file, ".damaged-" + std::to_string(n));
-    bool taken = false;
-    for (const char* companion : {"", "-wal", "-shm", "-journal"}) {
+    bool taken = exists_no_follow(aside);
+    for (const char* companion : kCompanions) {
       taken = taken || exists_no_follow(with_suffix(aside, companion));
     }
     if (!taken) break;
   }
   fs::rename(file, aside);
-  for (const char* companion : {"-wal", "-shm", "-journal"}) {
+  for (const char* companion : kCompanions) {
     const fs::path from = with_suffix(file, companion);
     if (exists_no_follow(from)) fs::rename(from, with_suffix(aside, companion));
   }
   return aside;
+}
+
+// Runs a pragma that answers with rows of text.
+int pragma_rows(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
+  return sqlite3_exec(
+      db, sql,
+      [](void* out, int, char** values, char**) {
+        static_cast<std::vector<std::string>*>(out)->push_back(values[0] ? values[0] : "");
+        return 0;
+      },
+      &rows, nullptr);
 }
 
 }  // namespace
@@ -125,38 +159,75 @@ struct SettingsStore::Connection {
   DbPtr db;
   StmtPtr put_int;
   StmtPtr put_string;
+  StmtPtr begin;
+  StmtPtr commit;
 };
 
 struct SettingsStore::Attempt {
   Outcome outcome = Outcome::Ok;
   std::string reason;
-  std::unique_ptr<Connection> connection;
+  std::unique_ptr<Connection> connection;  // null when opened read-only
   Mirror mirror;
   std::vector<std::string> skipped_keys;
+  std::string repaired;  // the integrity problem that converting the first layout mended
+  bool converted = false;
 };
 
-SettingsStore::Attempt SettingsStore::try_open(const fs::path& file) {
+SettingsStore::Attempt SettingsStore::try_open(const fs::path& file, Mode mode) {
   Attempt attempt;
-  auto fail = [&](int rc, std::string reason) {
-    attempt.outcome = classify(rc);
-    if (attempt.outcome == Outcome::Ok) attempt.outcome = Outcome::Damaged;
+  auto fail_as = [&](Outcome outcome, std::string reason) {
+    attempt.outcome = outcome;
     attempt.reason = one_line(std::move(reason));
     attempt.connection.reset();
     attempt.mirror.clear();
     return std::move(attempt);
   };
+  auto fail = [&](int rc, std::string reason) {
+    const Outcome outcome = classify(rc);
+    return fail_as(outcome == Outcome::Ok ? Outcome::Unwritable : outcome, std::move(reason));
+  };
+  const bool writing = mode == Mode::ReadWrite;
 
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = SQLITE_OK;
+  if (writing) {
+    rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  } else {
+    // Reading a WAL file needs its -shm, which a read-only directory cannot supply. With no WAL
+    // content to replay, the main file alone is the whole store and may be read as immutable.
+    rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK &&
+        sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
+            SQLITE_OK &&
+        !has_nonempty_file(with_suffix(file, "-wal"))) {
+      sqlite3_close_v2(raw);
+      raw = nullptr;
+      std::string uri = "file:";
+      for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+          static const char kHex[] = "0123456789ABCDEF";
+          uri += '%';
+          uri += kHex[(c >> 4) & 0xf];
+          uri += kHex[c & 0xf];
+        } else {
+          uri += c;
+        }
+      }
+      uri += "?immutable=1";
+      rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    }
+  }
   DbPtr db(raw);
   if (rc != SQLITE_OK) return fail(rc, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
   sqlite3* d = db.get();
   sqlite3_extended_result_codes(d, 1);
   sqlite3_busy_timeout(d, kBusyTimeoutMs);
   // Closing the last connection normally checkpoints the WAL into the database and deletes it.
-  // Until the file has proved sound that would rewrite, or delete, what we are about to set aside.
+  // Until the file has proved sound that would rewrite, or delete, what we might set aside.
   sqlite3_db_config(d, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  if (sqlite3_db_readonly(d, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
+  if (writing && sqlite3_db_readonly(d, "main") == 1) {
+    return fail(SQLITE_READONLY, "the file is read-only");
+  }
 
   auto exec = [&](const char* sql) { return sqlite3_exec(d, sql, nullptr, nullptr, nullptr); };
   auto prepare = [&](const char* sql, StmtPtr& out) {
@@ -167,74 +238,116 @@ SettingsStore::Attempt SettingsStore::try_open(const fs::path& file) {
   };
 
   // Everything up to the switch to WAL only reads, so a file found damaged here goes aside with
-  // exactly the bytes it had. The quick check is the first statement that parses the header.
+  // exactly the bytes it had. The full integrity check also compares every index with its
+  // table, which the quick check skips; the store is small, so it costs little (bench_store).
   std::vector<std::string> check;
-  rc = sqlite3_exec(
-      d, "PRAGMA quick_check",
-      [](void* out, int, char** values, char**) {
-        static_cast<std::vector<std::string>*>(out)->push_back(values[0] ? values[0] : "");
-        return 0;
-      },
-      &check, nullptr);
-  if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(d));
-  if (check.size() != 1 || check.front() != "ok") {
-    return fail(SQLITE_CORRUPT, "quick check: " + (check.empty() ? "no answer" : check.front()));
-  }
-  StmtPtr select;
-  StmtPtr has_table;
-  if ((rc = prepare(kHasTable, has_table)) != SQLITE_OK) return fail(rc, sqlite3_errmsg(d));
-  rc = sqlite3_step(has_table.get());
-  if (rc != SQLITE_ROW) return fail(rc, sqlite3_errmsg(d));
-  const bool table_exists = sqlite3_column_int(has_table.get(), 0) > 0;
-  has_table.reset();
-  // A settings table with other columns is someone else's data: it fails here, before any write.
-  if (table_exists && (rc = prepare(kSelectAll, select)) != SQLITE_OK) {
+  if ((rc = pragma_rows(d, "PRAGMA integrity_check", check)) != SQLITE_OK) {
     return fail(rc, sqlite3_errmsg(d));
   }
-
-  std::string journal_mode;
-  rc = sqlite3_exec(
-      d, "PRAGMA journal_mode=WAL",
-      [](void* out, int, char** values, char**) {
-        *static_cast<std::string*>(out) = values[0] ? values[0] : "";
-        return 0;
-      },
-      &journal_mode, nullptr);
-  if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(d));
-  if (journal_mode != "wal") {
-    return fail(SQLITE_CANTOPEN,
-                "cannot use a write-ahead log (journal mode " + journal_mode + ")");
+  StmtPtr probe;
+  if ((rc = prepare(kHasTable, probe)) != SQLITE_OK) return fail(rc, sqlite3_errmsg(d));
+  rc = sqlite3_step(probe.get());
+  if (rc != SQLITE_ROW) return fail(rc, sqlite3_errmsg(d));
+  const bool table_exists = sqlite3_column_int(probe.get(), 0) > 0;
+  // A settings table with other columns is someone else's data: it fails here, before any write.
+  if (table_exists && prepare(kSelectAll, probe) != SQLITE_OK) {
+    return fail_as(Outcome::Foreign, sqlite3_errmsg(d));
   }
-  if ((rc = exec("PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc, sqlite3_errmsg(d));
-  if (!table_exists) {
-    if ((rc = exec(kCreateTable)) != SQLITE_OK) return fail(rc, sqlite3_errmsg(d));
-    if ((rc = prepare(kSelectAll, select)) != SQLITE_OK) return fail(rc, sqlite3_errmsg(d));
+  const bool first_layout = table_exists && prepare(kSelectRowid, probe) == SQLITE_OK;
+  probe.reset();
+
+  if (check.size() != 1 || check.front() != "ok") {
+    // Lost entries of the first layout's key index are mended by the conversion below, which
+    // reads the rows without that index, as a read-only store does. Anything else is damage.
+    const bool index_only =
+        first_layout && std::all_of(check.begin(), check.end(), [](const auto& line) {
+          return line.find(kFirstLayoutIndex) != std::string::npos;
+        });
+    const std::string problem = "integrity check: " + (check.empty() ? "no answer" : check.front());
+    if (!index_only) return fail_as(Outcome::Damaged, problem);
+    attempt.repaired = one_line(problem);
   }
 
-  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+  if (writing) {
+    std::vector<std::string> journal_mode;
+    if ((rc = pragma_rows(d, "PRAGMA journal_mode=WAL", journal_mode)) != SQLITE_OK) {
+      return fail(rc, sqlite3_errmsg(d));
+    }
+    if (journal_mode.size() != 1 || journal_mode.front() != "wal") {
+      return fail(SQLITE_CANTOPEN, "cannot use a write-ahead log (journal mode " +
+                                       (journal_mode.empty() ? "?" : journal_mode.front()) + ")");
+    }
+    if ((rc = exec("PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc, sqlite3_errmsg(d));
+    if (!table_exists) {
+      if ((rc = exec(kCreateTable)) != SQLITE_OK) return fail(rc, sqlite3_errmsg(d));
+    } else if (first_layout) {
+      if ((rc = exec("BEGIN IMMEDIATE")) == SQLITE_OK &&
+          (rc = exec(kConvertFirstLayout)) == SQLITE_OK) {
+        rc = exec("COMMIT");
+      }
+      if (rc != SQLITE_OK) {
+        const std::string message = sqlite3_errmsg(d);
+        if (!sqlite3_get_autocommit(d)) exec("ROLLBACK");
+        return fail(rc, "converting the table layout: " + message);
+      }
+      attempt.converted = true;
+      check.clear();
+      if ((rc = pragma_rows(d, "PRAGMA integrity_check", check)) != SQLITE_OK) {
+        return fail(rc, sqlite3_errmsg(d));
+      }
+      if (check.size() != 1 || check.front() != "ok") {
+        return fail_as(Outcome::Damaged, "integrity check after conversion: " +
+                                             (check.empty() ? "no answer" : check.front()));
+      }
+    }
+  }
+
+  StmtPtr select;
+  const bool by_rowid = first_layout && !attempt.converted;
+  if (table_exists || writing) {
+    if ((rc = prepare(by_rowid ? kSelectByRowid : kSelectByKey, select)) != SQLITE_OK) {
+      return fail(rc, sqlite3_errmsg(d));
+    }
+  }
+  std::string previous;
+  bool first_row = true;
+  while (select && (rc = sqlite3_step(select.get())) == SQLITE_ROW) {
     sqlite3_stmt* s = select.get();
     std::string key = column_text(s, 0);
+    // Rows come in key order from the table's own b-tree; a key that does not sort after the
+    // one before it means that b-tree is broken, whatever the check said.
+    if (!by_rowid) {
+      if (!first_row && !(previous < key)) {
+        return fail_as(Outcome::Damaged, "key \"" + key + "\" out of order");
+      }
+      previous = key;
+      first_row = false;
+    }
     const bool has_int = sqlite3_column_type(s, 1) == SQLITE_INTEGER;
     const bool has_text = sqlite3_column_type(s, 2) == SQLITE_TEXT;
     const sqlite3_int64 number = has_int ? sqlite3_column_int64(s, 1) : 0;
     const bool int_fits = number >= std::numeric_limits<int32_t>::min() &&
                           number <= std::numeric_limits<int32_t>::max();
     // Only this file's own writer fills the table; a row it could not have written is left in
-    // the file untouched and ignored here.
+    // the file untouched and ignored here. In rowid order a later row is a later write.
     if (has_int && !has_text && int_fits) {
-      attempt.mirror.emplace(std::move(key), static_cast<int32_t>(number));
+      attempt.mirror.insert_or_assign(std::move(key), static_cast<int32_t>(number));
     } else if (has_text && !has_int) {
-      attempt.mirror.emplace(std::move(key), column_text(s, 2));
+      attempt.mirror.insert_or_assign(std::move(key), column_text(s, 2));
     } else {
+      attempt.mirror.erase(key);
       attempt.skipped_keys.push_back(std::move(key));
     }
   }
-  if (rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(d));
+  if (select && rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(d));
   select.reset();
 
+  if (!writing) return attempt;
   auto connection = std::make_unique<Connection>();
   if ((rc = prepare(kPutInt, connection->put_int)) != SQLITE_OK ||
-      (rc = prepare(kPutString, connection->put_string)) != SQLITE_OK) {
+      (rc = prepare(kPutString, connection->put_string)) != SQLITE_OK ||
+      (rc = prepare("BEGIN IMMEDIATE", connection->begin)) != SQLITE_OK ||
+      (rc = prepare("COMMIT", connection->commit)) != SQLITE_OK) {
     return fail(rc, sqlite3_errmsg(d));
   }
   sqlite3_db_config(d, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -247,25 +360,54 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file, Log& lo
   auto give_up = [&](const std::string& why) {
     return std::runtime_error("settings store " + file.string() + ": " + why);
   };
-  Attempt attempt = try_open(file);
-  if (attempt.outcome == Outcome::Busy) {
-    throw give_up("locked by another process (" + attempt.reason + ")");
+  DataDirLock lock = DataDirLock::acquire(file.parent_path());
+  if (!lock.held()) {
+    log.warning("settings: " + lock.problem() +
+                "; a second copy of the game on this data directory would not be noticed");
   }
-  if (attempt.outcome != Outcome::Ok) {
-    if (attempt.outcome == Outcome::Failed || !exists_no_follow(file)) {
-      throw give_up("cannot be created (" + attempt.reason + ")");
-    }
+
+  Attempt attempt = try_open(file, Mode::ReadWrite);
+  if (attempt.outcome == Outcome::Busy) {
+    throw give_up("locked by another program (" + attempt.reason + ")");
+  }
+  if (attempt.outcome == Outcome::Foreign) {
+    throw give_up("holds a settings table this game did not write (" + attempt.reason +
+                  "); it was left as it is");
+  }
+  if (attempt.outcome == Outcome::Damaged) {
     fs::path aside;
     try {
       aside = move_aside(file);
     } catch (const fs::filesystem_error& e) {
       throw give_up("is damaged (" + attempt.reason + ") and cannot be moved aside: " + e.what());
     }
-    log.warning("settings: " + file.string() + " is damaged or unreadable (" + attempt.reason +
+    log.warning("settings: " + file.string() + " is damaged (" + attempt.reason +
                 "); moved it to " + aside.string() + " and started a fresh store");
-    attempt = try_open(file);
+    attempt = try_open(file, Mode::ReadWrite);
     if (attempt.outcome != Outcome::Ok) {
       throw give_up("a fresh store cannot be created (" + attempt.reason + ")");
+    }
+  }
+  if (attempt.outcome == Outcome::Unwritable) {
+    if (!exists_no_follow(file)) throw give_up("cannot be created (" + attempt.reason + ")");
+    const std::string why = attempt.reason;
+    Attempt reading = try_open(file, Mode::ReadOnly);
+    if (reading.outcome != Outcome::Ok) {
+      throw give_up("cannot be written (" + why + ") nor read (" + reading.reason +
+                    "); nothing was changed");
+    }
+    attempt = std::move(reading);
+    attempt.reason = why;
+    log.error("settings: " + file.string() + " cannot be written (" + why +
+              "); the game runs on the coins and unlocks stored there but saves nothing new "
+              "until this is fixed");
+  }
+  if (attempt.converted) {
+    if (attempt.repaired.empty()) {
+      log.info("settings: " + file.string() + " converted to the current table layout");
+    } else {
+      log.warning("settings: " + file.string() + " had a damaged key index (" + attempt.repaired +
+                  "); rebuilt the table keeping the latest value of each key");
     }
   }
   for (const std::string& key : attempt.skipped_keys) {
@@ -273,15 +415,22 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file, Log& lo
                 file.string());
   }
   return std::unique_ptr<SettingsStore>(
-      new SettingsStore(file, log, std::move(attempt.connection), std::move(attempt.mirror)));
+      new SettingsStore(file, log, std::move(lock), std::move(attempt)));
 }
 
-SettingsStore::SettingsStore(fs::path file, Log& log, std::unique_ptr<Connection> connection,
-                             Mirror mirror)
+SettingsStore::SettingsStore(fs::path file, Log& log, DataDirLock lock, Attempt attempt)
     : file_(std::move(file)),
       log_(log),
-      connection_(std::move(connection)),
-      mirror_(std::move(mirror)) {}
+      lock_(std::move(lock)),
+      connection_(std::move(attempt.connection)),
+      mirror_(std::move(attempt.mirror)),
+      read_only_(connection_ == nullptr) {
+  if (read_only_) {
+    // The open already said so in the log; this episode of failures has had its line.
+    failing_ = true;
+    problem_ = attempt.reason;
+  }
+}
 
 SettingsStore::~SettingsStore() = default;
 
@@ -299,16 +448,111 @@ std::string SettingsStore::get_string(std::string_view key, std::string_view def
   return value ? *value : std::string(def);
 }
 
-void SettingsStore::set_int(std::string_view key, int32_t value) {
-  remember(key, value);
-}
-
-void SettingsStore::set_string(std::string_view key, std::string_view value) {
-  remember(key, std::string(value));
-}
-
 bool SettingsStore::has_key(std::string_view key) const {
   return mirror_.contains(key);
+}
+
+SettingsStore::Batch& SettingsStore::Batch::set_int(std::string_view key, int32_t value) {
+  changes_.emplace_back(std::string(key), value);
+  return *this;
+}
+
+SettingsStore::Batch& SettingsStore::Batch::set_string(std::string_view key,
+                                                       std::string_view value) {
+  changes_.emplace_back(std::string(key), std::string(value));
+  return *this;
+}
+
+bool SettingsStore::set_int(std::string_view key, int32_t value) {
+  return commit(Batch().set_int(key, value));
+}
+
+bool SettingsStore::set_string(std::string_view key, std::string_view value) {
+  return commit(Batch().set_string(key, value));
+}
+
+bool SettingsStore::commit(const Batch& batch) {
+  if (batch.empty()) return true;
+  if (!write_all(batch)) return false;
+  for (const auto& [key, value] : batch.changes_) {
+    const auto it = mirror_.find(key);
+    if (it != mirror_.end()) {
+      it->second = value;
+    } else {
+      mirror_.emplace(key, value);
+    }
+  }
+  if (failing_) {
+    failing_ = false;
+    problem_.clear();
+    log_.info("settings: writes to " + file_.string() + " work again");
+  }
+  return true;
+}
+
+bool SettingsStore::write_all(const Batch& batch) {
+  const std::string& first_key = batch.changes_.front().first;
+  if (read_only_) {
+    failed(first_key, problem_);
+    return false;
+  }
+  sqlite3* db = connection_->db.get();
+  auto run = [&](sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc;
+  };
+  // A single statement is already its own transaction.
+  const bool grouped = batch.changes_.size() > 1;
+  if (grouped && run(connection_->begin.get()) != SQLITE_DONE) {
+    failed(first_key, sqlite3_errmsg(db));
+    return false;
+  }
+  int rc = SQLITE_DONE;
+  std::string_view failed_key = first_key;
+  std::string reason;
+  for (const auto& [key, value] : batch.changes_) {
+    const int32_t* number = std::get_if<int32_t>(&value);
+    sqlite3_stmt* stmt = number ? connection_->put_int.get() : connection_->put_string.get();
+    rc = bind_text(stmt, 1, key);
+    if (rc == SQLITE_OK) {
+      rc = number ? sqlite3_bind_int(stmt, 2, *number)
+                  : bind_text(stmt, 2, std::get<std::string>(value));
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) reason = sqlite3_errmsg(db);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc != SQLITE_DONE) {
+      failed_key = key;
+      break;
+    }
+  }
+  if (grouped && rc == SQLITE_DONE && run(connection_->commit.get()) != SQLITE_DONE) {
+    rc = SQLITE_ERROR;
+    reason = sqlite3_errmsg(db);
+  }
+  if (rc == SQLITE_DONE) return true;
+  // A failed statement or commit may leave the transaction open; nothing of it may stay.
+  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  failed(failed_key, reason);
+  return false;
+}
+
+void SettingsStore::failed(std::string_view key, std::string reason) {
+  if (failing_) return;
+  failing_ = true;
+  problem_ = std::move(reason);
+  const std::string message = "settings: could not store \"" + std::string(key) + "\" in " +
+                              file_.string() + ": " + problem_ +
+                              "; later failures are not logged until a write succeeds";
+  log_.error(message);
+  if (failure_listener_) failure_listener_(problem_);
+}
+
+void SettingsStore::set_failure_listener(std::function<void(const std::string&)> listener) {
+  failure_listener_ = std::move(listener);
+  if (failing_ && failure_listener_) failure_listener_(problem_);
 }
 
 std::vector<SettingsStore::Entry> SettingsStore::entries() const {
@@ -322,33 +566,6 @@ std::vector<SettingsStore::Entry> SettingsStore::entries() const {
     }
   }
   return result;
-}
-
-void SettingsStore::remember(std::string_view key, Value value) {
-  persist(key, value);
-  const auto it = mirror_.find(key);
-  if (it != mirror_.end()) {
-    it->second = std::move(value);
-  } else {
-    mirror_.emplace(std::string(key), std::move(value));
-  }
-}
-
-void SettingsStore::persist(std::string_view key, const Value& value) {
-  const int32_t* number = std::get_if<int32_t>(&value);
-  sqlite3_stmt* stmt = number ? connection_->put_int.get() : connection_->put_string.get();
-  int rc = bind_text(stmt, 1, key);
-  if (rc == SQLITE_OK) {
-    rc = number ? sqlite3_bind_int(stmt, 2, *number)
-                : bind_text(stmt, 2, std::get<std::string>(value));
-  }
-  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-  if (rc != SQLITE_DONE) {
-    log_.error("settings: could not store \"" + std::string(key) + "\" in " + file_.string() +
-               ": " + sqlite3_errmsg(connection_->db.get()));
-  }
-  sqlite3_reset(stmt);
-  sqlite3_clear_bindings(stmt);
 }
 
 }  // namespace engine

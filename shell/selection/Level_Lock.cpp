@@ -6,9 +6,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toasts.h"
 #include "shell/selection/CoinDisplay.h"
+#include "shell/settings/Coins.h"
 #include "shell/settings/Keys.h"
 
 void Level_Lock::start() {
+  price_valid();  // reported once, when the scene starts
   if (bought())
     SetBtnTrue();
   else
@@ -17,6 +19,17 @@ void Level_Lock::start() {
 
 bool Level_Lock::bought() const {
   return game().settings().get_int(object().name(), 0) == kBought;
+}
+
+bool Level_Lock::price_valid() {
+  if (_CoinToUnlock >= 0) return true;
+  if (!price_reported_) {
+    price_reported_ = true;
+    game().log().error("Level_Lock " + object().path() + ": _CoinToUnlock " +
+                       std::to_string(_CoinToUnlock) +
+                       " is negative; the lock stays closed instead of giving coins");
+  }
+  return false;
 }
 
 void Level_Lock::set_parent_button(bool enabled) {
@@ -29,18 +42,31 @@ void Level_Lock::SetBtnFalse() {
 }
 
 void Level_Lock::SetBtnTrue() {
+  if (!bought() && !game().settings().set_int(object().name(), kBought)) {
+    tell_not_saved();
+    return;
+  }
+  open_lock();
+}
+
+void Level_Lock::open_lock() {
   set_parent_button(true);
-  game().settings().set_int(object().name(), kBought);
   game().world().destroy(object());
+}
+
+void Level_Lock::tell_not_saved() {
+  game().log().info("Level_Lock " + object().path() + ": " + kNotSaved);
+  if (auto* toasts = game().subsystem<engine::Toasts>()) toasts->show(kNotSaved, true);
 }
 
 void Level_Lock::OnClick_Lock() {
   // A lock of the same name may have been bought on this screen already; paying again for an
   // item that is open would only take the child's coins.
   if (bought()) {
-    SetBtnTrue();
+    open_lock();
     return;
   }
+  if (!price_valid()) return;
   engine::SettingsStore& store = game().settings();
   const int32_t balance = store.get_int(settings_keys::kHighsSore, 0);
   if (balance < _CoinToUnlock) {
@@ -49,13 +75,17 @@ void Level_Lock::OnClick_Lock() {
     if (auto* toasts = game().subsystem<engine::Toasts>()) toasts->show(kNotEnoughCoin, false);
     return;
   }
-  const int32_t left = balance - _CoinToUnlock;
-  // The unlock is stored before the coins are taken: the two writes are separate, and if the
-  // app dies between them the child keeps the item rather than losing the coins.
-  store.set_int(object().name(), kBought);
-  store.set_int(settings_keys::kHighsSore, left);
+  const int32_t left = coins::changed_balance(balance, -static_cast<int64_t>(_CoinToUnlock));
+  // Both or neither: a store that keeps only one of them either took coins for nothing or gave
+  // the item away, and the screen would show something the next start does not.
+  if (!store.commit(engine::SettingsStore::Batch()
+                        .set_int(object().name(), kBought)
+                        .set_int(settings_keys::kHighsSore, left))) {
+    tell_not_saved();
+    return;
+  }
   refresh_coin_displays(left);
-  SetBtnTrue();
+  open_lock();
 }
 
 void Level_Lock::refresh_coin_displays(int32_t balance) {

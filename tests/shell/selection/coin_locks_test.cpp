@@ -1,16 +1,24 @@
 // Coin locks on the selection screen: paying with enough coins (the price exactly is enough),
 // refusing with too few, the purchase kept across launches and shared by locks of one name,
-// the coin text as it was when the screen started, and a purchase that always ends unlocked.
+// the coin text as it was when the screen started, a purchase the store refuses that changes
+// nothing, prices and balances that cannot wrap, and a game on a read-only store or a data
+// directory that another copy holds.
 #include <stdlib.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toasts.h"
+#include "shell/selection/Level_Lock.h"
 #include "shell/selection/Selection11.h"
+#include "tests/engine/platform/Forked.h"
+#include "tests/engine/platform/Sql.h"
+#include "tests/engine/platform/TempDir.h"
 #include "tests/shell/scenes/ShellGame.h"
+#include "tests/support/ChildProcess.h"
 
 namespace shelltest {
 namespace {
@@ -69,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         LockCase{"PriceExactlyIsEnough", 100, "/Canvas/EntryA/Lock_A", 0, true},
         LockCase{"OneShort", 99, "/Canvas/EntryA/Lock_A", 99, false},
         LockCase{"CheaperLock", 250, "/Canvas/EntryB/Lock_B", 210, true},
-        LockCase{"FreshInstallHasNoCoins", 0, "/Canvas/EntryB/Lock_B", 0, false}),
+        LockCase{"FreshInstallHasNoCoins", 0, "/Canvas/EntryB/Lock_B", 0, false},
+        LockCase{"TheLargestBalance", INT32_MAX, "/Canvas/EntryB/Lock_B", INT32_MAX - 40, true},
+        LockCase{"ADebtIsNotEnough", -5, "/Canvas/EntryB/Lock_B", -5, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Selection, ShowsTheBalanceAsItWasWhenTheScreenStarted) {
@@ -153,6 +163,113 @@ TEST(Selection, APurchaseIsRecordedEvenWhenTheCoinTextCannotBeShown) {
   EXPECT_EQ(g.find("/Canvas/EntryA/Lock_A"), nullptr);
   EXPECT_TRUE(button_enabled(g, "/Canvas/EntryA"));
   EXPECT_EQ(g.errors.size(), 1u) << "the display's failure is logged once";
+}
+
+// Runs SQL on the game's settings file through a second connection, as another program would.
+void run_sql(ShellGame& g, const std::string& sql) {
+  ASSERT_EQ(engine::testing::sql_error(g.data_dir() / "settings.db", sql), "");
+}
+
+TEST(Selection, APurchaseTheStoreRefusesShowsNothingBoughtAndKeepsTheCoins) {
+  ShellGame g;
+  g.game().settings().set_int("HighsSore", 150);
+  g.load("Selection");
+  g.step();
+  // The unlock would be stored, the coins not: the purchase must not happen by halves.
+  run_sql(g,
+          "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'HighsSore' "
+          "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+  g.tap("/Canvas/EntryA/Lock_A");
+  g.step();
+  EXPECT_NE(g.find("/Canvas/EntryA/Lock_A"), nullptr) << "no unlock shown";
+  EXPECT_FALSE(button_enabled(g, "/Canvas/EntryA"));
+  EXPECT_EQ(g.setting("HighsSore"), 150);
+  EXPECT_FALSE(g.game().settings().has_key("Lock_A"));
+  EXPECT_EQ(coin_text(g), "150");
+  EXPECT_EQ(toasts(g), (std::vector<std::string>{"Progress cannot be saved: disk full",
+                                                 Level_Lock::kNotSaved}));
+  EXPECT_FALSE(g.find("/Canvas/NotEnough")->active_self());
+
+  // Room again: the same tap buys it.
+  run_sql(g, "DROP TRIGGER refuse");
+  g.tap("/Canvas/EntryA/Lock_A");
+  g.step();
+  EXPECT_EQ(g.find("/Canvas/EntryA/Lock_A"), nullptr);
+  EXPECT_EQ(g.setting("HighsSore"), 50);
+  EXPECT_EQ(g.setting("Lock_A"), 1);
+}
+
+TEST(Selection, ANegativePriceNeverGivesCoins) {
+  ShellGame g;
+  g.game().settings().set_int("HighsSore", 10);
+  g.load("Selection");
+  g.find("/Canvas/EntryB/Lock_B")->get_component<Level_Lock>()->_CoinToUnlock = -50;
+  g.step();
+  g.tap("/Canvas/EntryB/Lock_B");
+  g.step();
+  g.tap("/Canvas/EntryB/Lock_B");
+  g.step();
+  EXPECT_EQ(g.setting("HighsSore"), 10);
+  EXPECT_NE(g.find("/Canvas/EntryB/Lock_B"), nullptr);
+  EXPECT_FALSE(button_enabled(g, "/Canvas/EntryB"));
+  ASSERT_EQ(g.errors.size(), 1u) << "said once";
+  EXPECT_NE(g.errors[0].find("/Canvas/EntryB/Lock_B"), std::string::npos) << g.errors[0];
+  EXPECT_NE(g.errors[0].find("_CoinToUnlock -50"), std::string::npos) << g.errors[0];
+}
+
+TEST(Selection, AReadOnlyStoreKeepsTheChildsCoinsAndSaysSo) {
+  namespace fs = std::filesystem;
+  using engine::testing::ForkedResult;
+  test::TempDir temp("rw-locks");
+  engine::testing::open_to_unprivileged(temp.path());
+  const fs::path data = temp.path() / "data";
+  {
+    ShellGame first({.data_dir = data});
+    first.game().settings().set_int("HighsSore", 150);
+  }
+  const fs::path file = data / "settings.db";
+  const std::string before = engine::testing::read_file(file);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  engine::testing::give_to_child(data);
+  fs::permissions(data / "log.txt", fs::perms::all);
+
+  // A child that is not root, since root writes to a read-only file anyway.
+  const ForkedResult result = engine::testing::run_forked({.unprivileged = true}, [&] {
+    ShellGame g({.data_dir = data});
+    g.load("Selection");
+    g.step();
+    std::string out = "coins=" + coin_text(g);
+    g.tap("/Canvas/EntryA/Lock_A");
+    g.step();
+    out += " locked=" + std::to_string(g.find("/Canvas/EntryA/Lock_A") != nullptr) +
+           " balance=" + std::to_string(g.setting("HighsSore"));
+    for (const std::string& t : toasts(g)) out += "\n" + t;
+    return out;
+  });
+  if (result.skipped()) GTEST_SKIP() << "cannot drop root privileges here";
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out,
+            "coins=150 locked=1 balance=150\n"
+            "Progress cannot be saved: the file is read-only\n" +
+                std::string(Level_Lock::kNotSaved));
+  EXPECT_TRUE(engine::testing::read_file(file) == before) << "the store is not touched";
+  EXPECT_FALSE(fs::exists(data / "settings.db.damaged-1"));
+}
+
+TEST(Selection, ASecondCopyOnTheSameDataDirectoryIsRefused) {
+  ShellGame g;
+  g.game().settings().set_int("HighsSore", 80);
+  const auto log_before = engine::testing::read_file(g.data_dir() / "log.txt");
+  const auto r = test::run_child(RW_APP_BINARY,
+                                 {"--headless", "--config", "config/test.json", "--data-dir",
+                                  g.data_dir().string(), "--seconds", "0.1"},
+                                 {.cwd = RW_SOURCE_DIR, .env = {}});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("another copy of the game is running"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(g.data_dir().string()), std::string::npos) << r.err;
+  EXPECT_EQ(engine::testing::read_file(g.data_dir() / "log.txt"), log_before)
+      << "the second copy writes nothing to the first one's files";
+  EXPECT_EQ(g.setting("HighsSore"), 80);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -26,6 +28,31 @@ struct Replay {
 std::string read(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The JSON pointer of the first value where two dumps part, in document order.
+std::string first_difference(const nlohmann::json& want, const nlohmann::json& got,
+                             const std::string& at = "") {
+  if (want.type() != got.type()) return at.empty() ? "/" : at;
+  if (want.is_object()) {
+    for (auto it = want.begin(); it != want.end(); ++it) {
+      if (!got.contains(it.key())) return at + "/" + it.key();
+      const std::string d = first_difference(*it, got[it.key()], at + "/" + it.key());
+      if (!d.empty()) return d;
+    }
+    for (auto it = got.begin(); it != got.end(); ++it)
+      if (!want.contains(it.key())) return at + "/" + it.key();
+    return {};
+  }
+  if (want.is_array()) {
+    const std::size_t n = std::min(want.size(), got.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::string d = first_difference(want[i], got[i], at + "/" + std::to_string(i));
+      if (!d.empty()) return d;
+    }
+    return want.size() == got.size() ? std::string() : at + "/" + std::to_string(n);
+  }
+  return want == got ? std::string() : (at.empty() ? "/" : at);
 }
 
 TEST(GoldenReplay, ShippedScenesReplayToTheCommittedState) {
@@ -48,8 +75,20 @@ TEST(GoldenReplay, ShippedScenesReplayToTheCommittedState) {
       continue;
     }
     ASSERT_TRUE(fs::exists(golden)) << golden << " is missing: run with RW_UPDATE_GOLDEN=1";
-    EXPECT_TRUE(read(dump) == read(golden))
-        << "the replay differs from " << golden << "; compare with: diff " << golden << " " << dump;
+    const std::string got = read(dump);
+    const std::string want = read(golden);
+    if (got == want) continue;
+    // The actual dump stays beside the build, where the temporary directory cannot take it.
+    const fs::path kept = fs::path(RW_BINARY_DIR) / "golden-actual" / r.golden;
+    fs::create_directories(kept.parent_path());
+    fs::copy_file(dump, kept, fs::copy_options::overwrite_existing);
+    std::string where = "(not JSON)";
+    try {
+      where = first_difference(nlohmann::json::parse(want), nlohmann::json::parse(got));
+    } catch (const nlohmann::json::exception&) {
+    }
+    ADD_FAILURE() << "the replay differs from " << golden << " first at " << where
+                  << "; compare with: diff " << golden << " " << kept;
   }
 }
 

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "engine/time/Waits.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "engine/scene/Install.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneParser.h"

@@ -2,6 +2,7 @@
 
 #include "ads/config/AssignAdIds_Zel.h"
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "shell/menu/Main_Page_Rok.h"
 #include "shell/scenes/Back_ToMainPage.h"
 #include "shell/scenes/LoadScene.h"

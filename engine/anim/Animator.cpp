@@ -6,6 +6,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {

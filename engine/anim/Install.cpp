@@ -1,5 +1,6 @@
 #include "engine/anim/Install.h"
 
+#include <nlohmann/json.hpp>
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/ParticleSystem.h"

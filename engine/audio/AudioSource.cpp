@@ -9,6 +9,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 

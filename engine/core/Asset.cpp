@@ -1,6 +1,7 @@
 #include "engine/core/Asset.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 

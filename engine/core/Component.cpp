@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 

@@ -2,10 +2,15 @@
 
 #include <chrono>
 
+#include "engine/core/Reflection.h"
+
 namespace engine {
 
 Game::Game(GameOptions options)
-    : options_(std::move(options)), assets_(options_.asset_root), random_(options_.seed) {
+    : options_(std::move(options)),
+      types_(std::make_unique<TypeRegistry>()),
+      assets_(options_.asset_root),
+      random_(options_.seed) {
   world_ = std::make_unique<World>(*this);
   scheduler_.set_error_handler(
       [this](const std::string& label, std::exception_ptr e) { report(label, e); });

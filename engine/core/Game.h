@@ -10,7 +10,6 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Random.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/Subsystem.h"
 #include "engine/core/World.h"
 #include "engine/platform/Analytics.h"
@@ -27,6 +26,8 @@
 #include "engine/time/Scheduler.h"
 
 namespace engine {
+
+class TypeRegistry;
 
 struct GameOptions {
   bool headless = true;
@@ -46,8 +47,9 @@ class Game {
   const Clock& clock() const { return clock_; }
   Scheduler& scheduler() { return scheduler_; }
   HandleTable& handles() { return handles_; }
-  TypeRegistry& types() { return types_; }
-  const TypeRegistry& types() const { return types_; }
+  // Component types by name; include engine/core/Reflection.h to use it.
+  TypeRegistry& types() { return *types_; }
+  const TypeRegistry& types() const { return *types_; }
   World& world() { return *world_; }
   AssetCache& assets() { return assets_; }
   Random& random() { return random_; }
@@ -112,7 +114,8 @@ class Game {
   Clock clock_;
   Scheduler scheduler_{clock_};
   HandleTable handles_;
-  TypeRegistry types_;
+  // Held apart so that the Game header does not bring the JSON library into every component.
+  std::unique_ptr<TypeRegistry> types_;
   AssetCache assets_;
   Random random_;
   DataDirs data_dirs_;

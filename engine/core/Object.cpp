@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 

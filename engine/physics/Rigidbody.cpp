@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "engine/physics/Physics3D.h"
 
 namespace engine {

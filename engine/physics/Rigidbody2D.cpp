@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "engine/physics/Physics2D.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {

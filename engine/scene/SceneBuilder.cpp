@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "engine/scene/LoadError.h"
 
 namespace engine {

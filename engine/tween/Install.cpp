@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/Tweens.h"
 

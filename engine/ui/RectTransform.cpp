@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "engine/ui/UiLayout.h"
 
 namespace engine {

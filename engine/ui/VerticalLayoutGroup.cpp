@@ -1,6 +1,7 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "games/armor/Register.h"
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "games/armor/Armor_MainController.h"
 
 void register_armor_types(engine::Game& game) {

@@ -1,6 +1,7 @@
 #include "games/colouring/Register.h"
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "games/colouring/Color_Controller.h"
 #include "games/colouring/Color_pick.h"
 

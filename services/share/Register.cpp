@@ -1,6 +1,7 @@
 #include "services/share/Register.h"
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "services/share/GeneralScript.h"
 #include "services/share/ShareScreenScript_Zel.h"
 

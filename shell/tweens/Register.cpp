@@ -3,6 +3,7 @@
 #include <typeindex>
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/Install.h"
 #include "engine/tween/Tweens.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/SceneStart.h"
+#include "engine/core/Reflection.h"
 #include "tests/support/TestGame.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Install.h"
 #include "engine/core/Game.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include <nlohmann/json.hpp>
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"

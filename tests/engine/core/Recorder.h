@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 
 namespace test {
 

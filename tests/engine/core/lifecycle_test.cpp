@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "tests/engine/core/Recorder.h"
 
 using engine::Game;

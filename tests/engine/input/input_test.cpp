@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
 #include "engine/input/Install.h"
 

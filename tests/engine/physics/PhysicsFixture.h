@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Reflection.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using engine::ForceMode2D;

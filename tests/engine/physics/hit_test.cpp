@@ -4,6 +4,7 @@
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
 #include "engine/input/Install.h"
 #include "engine/render/Camera.h"

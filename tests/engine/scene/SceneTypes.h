@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/TempDir.h"
 

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "engine/core/Reflection.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/Check.h"
 #include "engine/scene/JsonFile.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "engine/time/Waits.h"
 
 using engine::Game;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "engine/tween/Install.h"
 #include "engine/tween/OneCall.h"
 #include "engine/tween/Tweens.h"

@@ -2,6 +2,7 @@
 // running tween and which runs beside it, and what "replaced" leaves behind.
 #include <vector>
 
+#include "engine/core/Reflection.h"
 #include "tests/engine/tween/TweenFixture.h"
 
 namespace test {

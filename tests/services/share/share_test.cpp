@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Reflection.h"
 #include "engine/render/ImageCodec.h"
 #include "services/share/GeneralScript.h"
 #include "tests/games/colouring/ColouringGame.h"

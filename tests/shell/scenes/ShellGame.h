@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Install.h"
 #include "engine/ui/UiSystem.h"

@@ -15,7 +15,11 @@ void Money_Transfer::on_trigger_enter(engine::Object& other) {
   auto& hit = effects::named_component<engine::ParticleSystem>(game(), "Hit_03", "ParticleSystem");
   hit.object().set_position(object().position());
   hit.play();
-  if (auto* drag = other.get_component<Drag>()) game().world().destroy(*drag);
+  if (auto* drag = other.get_component<Drag>()) {
+    // Off at once: the finger still moves it in this frame's input phase, before the destroy.
+    drag->set_enabled(false);
+    game().world().destroy(*drag);
+  }
   other.set_position(object().position());
   if (auto* sprite = other.get_component<engine::SpriteRenderer>()) sprite->set_sorting_order(3);
   other.set_local_scale({0.8f, 0.8f, 0.8f});

@@ -8,7 +8,10 @@
 #include "games/armor/Register.h"
 #include "games/assembler/Register.h"
 #include "games/colouring/Register.h"
+#include "games/effects/Register.h"
 #include "games/placement/Register.h"
+#include "games/runner/Register.h"
+#include "games/swipelist/Register.h"
 #include "services/share/Register.h"
 #include "shell/Register.h"
 #include "shell/tweens/Register.h"
@@ -27,6 +30,9 @@ void register_game_types(engine::Game& game) {
   register_armor_types(game);
   register_share_types(game);
   register_colouring_types(game);
+  register_runner_types(game);
+  register_effects_types(game);
+  register_swipelist_types(game);
 }
 
 }  // namespace app

@@ -138,6 +138,18 @@ gen "$tmp/wrong2.wav" synth 0.3 square "$(semis C3)" synth 0.3 sine mix "$(semis
 "${SOX[@]}" "$tmp/wrong1.wav" "$tmp/wrong2.wav" "$tmp/wrong_dry.wav"
 finish "$tmp/wrong_dry.wav" "$out/wrong.wav" -6 lowpass 900
 
+# run: a loop of exactly 0.5 s, two soft metal footsteps (a low thud with a short clank)
+gen "$tmp/step_a.wav" synth 0.09 sine 120:60 synth 0.09 brownnoise mix fade q 0.002 0.09 0.08 pad 0 0.16
+gen "$tmp/step_b.wav" synth 0.09 sine 110:55 synth 0.09 brownnoise mix fade q 0.002 0.09 0.08 pad 0 0.16
+"${SOX[@]}" "$tmp/step_a.wav" "$tmp/step_b.wav" "$tmp/run_dry.wav" trim 0s 22050s
+finish "$tmp/run_dry.wav" "$out/run.wav" -6 lowpass 2500
+
+# crunch: a biscuit bite, a short burst of filtered noise with a second smaller crack
+gen "$tmp/crunch_a.wav" synth 0.08 whitenoise fade q 0.001 0.08 0.07 bandpass 2500 1500 pad 0 0.04
+gen "$tmp/crunch_b.wav" synth 0.06 pinknoise fade q 0.001 0.06 0.05 bandpass 1800 1200
+"${SOX[@]}" "$tmp/crunch_a.wav" "$tmp/crunch_b.wav" "$tmp/crunch_dry.wav"
+finish "$tmp/crunch_dry.wav" "$out/crunch.wav" -3
+
 # ---------------------------------------------------------------- music loop
 # 150 bpm, 8 bars of 4/4: an eighth is 8820 samples, a bar 70560, the loop 564480 (12.8 s).
 # The pattern is rendered three times and the middle copy kept, so the reverb and note tails that

@@ -5,6 +5,7 @@
 #include "engine/core/Game.h"
 #include "engine/render/AssetDecoders.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 
 #include "engine/input/Input.h"
@@ -14,6 +15,7 @@ namespace engine {
 void register_render_types(TypeRegistry& types) {
   Camera::register_type(types);
   SpriteRenderer::register_type(types);
+  SpriteMask::register_type(types);
 }
 
 RenderSystem& install_render(Game& game, RenderOptions options) {
@@ -22,6 +24,7 @@ RenderSystem& install_render(Game& game, RenderOptions options) {
   register_render_types(game.types());
   register_render_decoders(game.assets());
   RenderSystem& render = game.add_subsystem<RenderSystem>(game, std::move(options));
+  game.add_subsystem<SpriteMasks>();
   // World objects through the main camera; the UI module widens this to its rectangles.
   if (Input* input = game.subsystem<Input>()) {
     Game* g = &game;

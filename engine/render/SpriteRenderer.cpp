@@ -9,6 +9,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Painter.h"
+#include "engine/render/SpriteMask.h"
 
 namespace engine {
 
@@ -90,8 +91,10 @@ void SpriteRenderer::draw(Painter& painter, const Camera& camera) {
     return;
 
   const float angle = -(object().rotation().z);
-  painter.draw_texture(*s.texture, s.rect, dst, color_, angle, {pivot_x * w, (1 - pivot_y) * h}, fx,
-                       fy);
+  const Texture* texture = s.texture.get();
+  Rect src = s.rect;
+  if (auto* masks = game().subsystem<SpriteMasks>()) masks->apply(*this, s, texture, src);
+  painter.draw_texture(*texture, src, dst, color_, angle, {pivot_x * w, (1 - pivot_y) * h}, fx, fy);
 }
 
 void SpriteRenderer::write_state(nlohmann::json& out) const {

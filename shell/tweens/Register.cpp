@@ -12,6 +12,7 @@
 #include "shell/tweens/Demo_Play.h"
 #include "shell/tweens/MoveAble_Object.h"
 #include "shell/tweens/MoveTweenHelper.h"
+#include "shell/tweens/Play2.h"
 #include "shell/tweens/PlayGameAds.h"
 #include "shell/tweens/RotateAble_Object.h"
 #include "shell/tweens/RotateTweenHelper.h"
@@ -43,4 +44,5 @@ void register_tween_components(engine::Game& game) {
   Translate::register_type(types);
   Demo_Play::register_type(types);
   PlayGameAds::register_type(types);
+  Play2::register_type(types);
 }

@@ -11,22 +11,6 @@
 namespace shelltest {
 namespace {
 
-// Stands in for the runner's controller: its pause stops game time and OnclicRun resumes it.
-class RunMain_Controller : public engine::Component {
- public:
-  static inline int resumed = 0;
-  void OnclicRun() {
-    ++resumed;
-    game().clock().set_time_scale(1);
-  }
-};
-
-void register_runner(engine::Game& game) {
-  game.types()
-      .add<RunMain_Controller>("RunMain_Controller")
-      .op("OnclicRun", &RunMain_Controller::OnclicRun);
-}
-
 int clicks(ShellGame& g) {
   int n = 0;
   for (const auto& p : g.game().subsystem<engine::Audio>()->plays())
@@ -48,12 +32,13 @@ class BackButton : public ::testing::TestWithParam<BackCase> {};
 TEST_P(BackButton, ClicksResumesTheRunnerAndLoadsAfterPointEightGameSeconds) {
   const BackCase& c = GetParam();
   ShellGame g;
-  register_runner(g.game());
-  RunMain_Controller::resumed = 0;
   g.load(c.scene);
   g.step();
   g.game().clock().set_time_scale(c.time_scale);
+  // The runner's pause panel is up; the runner's OnclicRun takes it down.
+  g.find("/Pause")->set_active(true);
   g.find("/Back")->send_message("OnClickBackToHome");
+  const int resumed = g.find("/Pause")->active_self() ? 0 : 1;
   const double pressed = g.now();
   const double arrived = g.run_until(3, [&] { return g.scene() == "Target"; });
   if (c.arrives) {
@@ -65,7 +50,7 @@ TEST_P(BackButton, ClicksResumesTheRunnerAndLoadsAfterPointEightGameSeconds) {
   }
   EXPECT_TRUE(g.log_contains("OnClickBackToHome"));
   EXPECT_EQ(clicks(g), c.clicks);
-  EXPECT_EQ(RunMain_Controller::resumed, c.resumed);
+  EXPECT_EQ(resumed, c.resumed);
   EXPECT_TRUE(g.errors.empty()) << g.errors.front();
 }
 
@@ -81,7 +66,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SceneChangers, LeavingBeforeTheDelayDropsThePendingLoad) {
   ShellGame g;
-  register_runner(g.game());
   g.load("Plain_Back");
   g.step();
   g.find("/Back")->send_message("OnClickBackToHome");

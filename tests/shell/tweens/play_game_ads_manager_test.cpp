@@ -6,6 +6,7 @@
 #include "ads/config/AdEnums.h"
 #include "ads/config/AssignAdIds_Zel.h"
 #include "engine/platform/SettingsStore.h"
+#include "shell/tweens/Play2.h"
 #include "shell/tweens/PlayGameAds.h"
 #include "tests/engine/platform/TempDir.h"
 #include "tests/shell/tweens/TweensFixture.h"
@@ -50,6 +51,27 @@ TEST_F(PlayGameAdsManagerTest, TheBreakEndsWithAJustStaticInterstitial) {
   EXPECT_FALSE(cover.active_self());
   EXPECT_EQ(caller.placements, (std::vector<int32_t>{static_cast<int32_t>(Adspref::JustStatic)}));
   EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// The runner's break asks the same way once the world is let go. Its robot here has no input
+// component (not this test's concern): that piece is reported and the rest of the break runs.
+TEST_F(PlayGameAdsManagerTest, TheRunnersBreakEndsWithAJustStaticInterstitialToo) {
+  engine::Object& manager = make("AdManager");
+  auto& caller = manager.add_component<RecordingCaller>();
+  manager.add_component<AssignAdIds_Zel>().adCaller = &manager;
+
+  engine::Object& cover = make("Cover");
+  auto& ads = make("Breaks").add_component<Play2>();
+  ads.Panel = &cover;
+  ads.parent = &make("Track");
+  game.step();
+
+  run(36);
+  EXPECT_TRUE(cover.active_self());
+  EXPECT_TRUE(caller.placements.empty());
+  run(1.1);
+  EXPECT_FALSE(cover.active_self());
+  EXPECT_EQ(caller.placements, (std::vector<int32_t>{static_cast<int32_t>(Adspref::JustStatic)}));
 }
 
 }  // namespace

@@ -1,0 +1,148 @@
+#include "games/runner/InputDownController.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
+#include "games/runner/Create_run.h"
+#include "games/runner/RunMain_Controller.h"
+#include "shell/settings/Keys.h"
+#include "shell/tweens/Play2.h"
+#include "shell/tweens/Translate.h"
+#include "shell/tweens/TweenService.h"
+
+namespace {
+
+// The first child of the hurdle's child `i`: the picture that goes when the hurdle is hit.
+engine::Object& hurdle_picture(engine::Object& hurdle, std::size_t i) {
+  engine::Object* part = i < hurdle.child_count() ? hurdle.child(i) : nullptr;
+  if (!part || part->child_count() == 0)
+    throw std::runtime_error("hurdle " + hurdle.path() + " needs two children with a child each");
+  return *part->child(0);
+}
+
+}  // namespace
+
+void InputDownController::start() {
+  LifeCount = 0;
+  player = object().get_component<engine::Rigidbody2D>();
+  const int32_t stored = game().settings().get_int(settings_keys::kHighsSore, 0);
+  Scoretext->set_text(std::to_string(stored));
+  ScoreCount = stored;
+}
+
+void InputDownController::update() {
+  try {
+    flight_step();
+  } catch (const engine::MissingReference&) {
+    if (reported_) return;
+    reported_ = true;
+    game().report(this, "update", std::current_exception());
+  }
+}
+
+void InputDownController::flight_step() {
+  const bool held = Create_run::current().isrun;
+  const bool running = RunMain_Controller::of(game()).IsContainer;
+  if (held && !running) return;
+  if (held) {
+    player->set_velocity({0, 0});
+    player->add_force({0, upForce * _time});
+    fire->set_active(true);
+  } else {
+    fire->set_active(false);
+  }
+  // Repeated every frame on purpose: the tween service drops it while the same one runs.
+  engine::TweenRequest upright{.operation = engine::TweenOperation::RotateTo,
+                               .x = 0,
+                               .y = 0,
+                               .z = 0,
+                               .time = kUprightTime,
+                               .ease = engine::Ease::Linear};
+  shell::tweens_of(game()).start(object(), upright);
+}
+
+void InputDownController::on_trigger_enter_2d(engine::Object& other) {
+  if (other.tag() == "hurdle")
+    hit_hurdle(other);
+  else if (other.tag() == "Finish")
+    take_coin(other);
+}
+
+void InputDownController::hit_hurdle(engine::Object& hurdle) {
+  auto* box = hurdle.get_component<engine::BoxCollider2D>();
+  if (!box) throw std::runtime_error("hurdle " + hurdle.path() + " has no BoxCollider2D");
+  box->set_enabled(false);
+  hurdle_picture(hurdle, 0).set_active(false);
+  hurdle_picture(hurdle, 1).set_active(false);
+  electricity->play();
+  sparkle->play();
+  if (LifeCount <= kLives - 1) {
+    engine::ref_at(life, static_cast<std::size_t>(LifeCount), "life").set_active(false);
+    ++LifeCount;
+    if (LifeCount == kLives) game_over();
+  }
+  Coinstar->play();
+  if (ScoreCount >= kCostlyFrom) {
+    ScoreCount -= kHurdleCost;
+    store_score();
+  }
+}
+
+void InputDownController::take_coin(engine::Object& coin_object) {
+  coin_object.set_active(false);
+  star->object().set_position(coin_object.position());
+  star->play();
+  ++ScoreCount;
+  store_score();
+  coin->play();
+}
+
+void InputDownController::store_score() {
+  engine::SettingsStore& store = game().settings();
+  store.set_int(settings_keys::kHighsSore, ScoreCount);
+  Scoretext->set_text(std::to_string(store.get_int(settings_keys::kHighsSore, 0)));
+}
+
+void InputDownController::game_over() {
+  engine::Object* body = object().child_count() > 0 ? object().child(0) : nullptr;
+  auto* animator = body ? body->get_component<engine::Animator>() : nullptr;
+  if (!animator) throw engine::MissingReference("Animator on the robot's first child");
+  animator->set_trigger("IsDead");
+  for (engine::Object* section : game().world().find_all_with_tag("container"))
+    if (auto* mover = section->get_component<Translate>()) game().world().destroy(*mover);
+  RunMain_Controller::of(game()).IsContainer = false;
+  fire->set_active(false);
+  gameover->set_active(true);
+  panel->set_active(false);
+  if (auto* breaks = ads->get_component<Play2>()) game().world().destroy(*breaks);
+}
+
+void InputDownController::register_type(engine::TypeRegistry& types) {
+  types.add<InputDownController>("InputDownController")
+      .field("upForce", &InputDownController::upForce)
+      .field("_time", &InputDownController::_time)
+      .field("player", &InputDownController::player)
+      .field("fire", &InputDownController::fire)
+      .field("star", &InputDownController::star)
+      .field("Coinstar", &InputDownController::Coinstar)
+      .field("Scoretext", &InputDownController::Scoretext)
+      .field("ScoreCount", &InputDownController::ScoreCount)
+      .field("life", &InputDownController::life)
+      .field("LifeCount", &InputDownController::LifeCount)
+      .field("gameover", &InputDownController::gameover)
+      .field("panel", &InputDownController::panel)
+      .field("ads", &InputDownController::ads)
+      .field("electricity", &InputDownController::electricity)
+      .field("sparkle", &InputDownController::sparkle)
+      .field("coin", &InputDownController::coin);
+}

@@ -1,0 +1,63 @@
+// InputDownController: the robot. Each frame it flies the robot while the finger is held (the
+// velocity is reset before every push, so the climb never speeds up) and turns it upright; its
+// trigger contacts take coins ("Finish") and hurdles ("hurdle"), which cost a life and, from six
+// coins up, four coins. The fifth hurdle ends the run. The coin total is stored at every change.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class AudioSource;
+class Object;
+class ParticleSystem;
+class Rigidbody2D;
+class Text;
+class TypeRegistry;
+}  // namespace engine
+
+class InputDownController : public engine::Component {
+ public:
+  static constexpr int kLives = 5;
+  // A hurdle only costs coins while the player holds at least this many.
+  static constexpr int kCostlyFrom = 6;
+  static constexpr int kHurdleCost = 4;
+  static constexpr float kUprightTime = 0.5f;
+
+  float upForce = 0;
+  float _time = 0.01f;
+  engine::Ref<engine::Rigidbody2D> player;
+  engine::Ref<engine::Object> fire;
+  engine::Ref<engine::ParticleSystem> star;
+  engine::Ref<engine::ParticleSystem> Coinstar;
+  engine::Ref<engine::Text> Scoretext;
+  int ScoreCount = 0;
+  std::vector<engine::Ref<engine::Object>> life;
+  int LifeCount = 0;
+  engine::Ref<engine::Object> gameover;
+  engine::Ref<engine::Object> panel;
+  engine::Ref<engine::Object> ads;
+  engine::Ref<engine::ParticleSystem> electricity;
+  engine::Ref<engine::AudioSource> sparkle;
+  engine::Ref<engine::AudioSource> coin;
+
+  void start() override;
+  void update() override;
+  void on_trigger_enter_2d(engine::Object& other) override;
+
+  static void register_type(engine::TypeRegistry& types);
+
+ private:
+  void flight_step();
+  void hit_hurdle(engine::Object& hurdle);
+  void take_coin(engine::Object& coin_object);
+  void game_over();
+  // Stores the coin total and shows the stored value read back.
+  void store_score();
+
+  // A scene set up without its touch area or controller would repeat the same error every
+  // frame; the flight step reports it once.
+  bool reported_ = false;
+};

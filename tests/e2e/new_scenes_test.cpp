@@ -1,0 +1,195 @@
+// The runner, the four effect scenes and the dress-up list end to end through the real binary:
+// each script starts the game fresh, goes from the main menu through the selection screen to
+// its scene, plays it to its end and comes back. Screens at the start, along the way and at the
+// end go to <build>/e2e-screens for a person to look at; the state dumps are checked.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/SettingsStore.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/StateQuery.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Shot {
+  double at;  // seconds since the start of the game
+  std::string name;
+  std::function<void(const json&)> check;
+};
+
+struct Flow {
+  const char* name;
+  int coins = 0;  // the stored coin total before the game starts
+  std::vector<Shot> shots;
+};
+
+bool active(const json& state, const std::string& path) {
+  const json* o = test::object_at(state, path);
+  return o && (*o)["activeInHierarchy"].get<bool>();
+}
+int count_named(const json& state, const std::string& name) {
+  int n = 0;
+  for (const auto& o : state["objects"]) n += o["name"] == name;
+  return n;
+}
+int coins(const json& state) {
+  return state["settings"].contains("HighsSore") ? state["settings"]["HighsSore"]["int"].get<int>()
+                                                 : 0;
+}
+std::string scene(const json& state) {
+  return state["scene"]["name"];
+}
+
+class NewScenes : public ::testing::TestWithParam<Flow> {};
+
+TEST_P(NewScenes, PlayFromTheMainMenuToTheirEndAndBack) {
+  const Flow& flow = GetParam();
+  const fs::path screens = fs::path(RW_BINARY_DIR) / "e2e-screens";
+  fs::create_directories(screens);
+  for (const Shot& shot : flow.shots) {
+    SCOPED_TRACE(shot.name);
+    test::TempDir dir("rw-e2e");
+    if (flow.coins) {
+      engine::Log log;
+      log.set_stderr(false);
+      fs::create_directories(dir / "data");
+      engine::SettingsStore::open(dir / "data" / "settings.db", log)
+          ->set_int("HighsSore", flow.coins);
+    }
+    const fs::path dump = dir / "state.json";
+    const fs::path png = screens / (std::string(flow.name) + "_" + shot.name + ".png");
+    const auto result =
+        test::run_child(RW_APP_BINARY, {"--headless", "--seed", "7", "--config", "config/test.json",
+                                        "--data-dir", (dir / "data").string(), "--script",
+                                        std::string("tests/e2e/") + flow.name + ".script.json",
+                                        "--seconds", std::to_string(shot.at), "--screenshot",
+                                        png.string(), "--dump-state", dump.string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::ifstream in(dump);
+    const json state = json::parse(in);
+    for (const auto& line : state["log"]) {
+      const std::string l = line;
+      EXPECT_EQ(l.find("Exception"), std::string::npos) << l;
+      EXPECT_EQ(l.find("rror"), std::string::npos) << l;
+    }
+    EXPECT_GT(test::colours_in(png), 20u) << "a drawn screen";
+    shot.check(state);
+  }
+}
+
+const Flow kFlows[] = {
+    {"runner",
+     0,
+     {{17.5, "1_start",
+       [](const json& s) {
+         EXPECT_EQ(scene(s), "Robot_Runner");
+         EXPECT_TRUE(active(s, "/Canvas/Hint"));
+       }},
+      {19.0, "2_paused",
+       [](const json& s) {
+         EXPECT_TRUE(active(s, "/Canvas/GamePause"));
+         EXPECT_EQ(s["time"]["timeScale"], 0);
+       }},
+      {53.6, "3_ad_break",
+       [](const json& s) {
+         EXPECT_TRUE(active(s, "/Canvas/AdBreak"));
+         EXPECT_FALSE(active(s, "/Canvas/GamePause"));
+         EXPECT_GE(coins(s), 50) << "a good player has the first lock's price within a minute";
+       }},
+      {126, "4_game_over",
+       [](const json& s) {
+         EXPECT_TRUE(active(s, "/Canvas/GameOver"));
+         EXPECT_FALSE(active(s, "/Canvas/Hint"));
+         for (int i = 0; i < 5; ++i)
+           EXPECT_FALSE(active(s, "/Canvas/Hud/Lives/Life" + std::to_string(i) + "/Full"));
+       }},
+      {129, "5_end",
+       [](const json& s) {
+         EXPECT_EQ(scene(s), "Selection");
+         EXPECT_GE(coins(s), 150) << "the coins earned are kept";
+         EXPECT_EQ(s["time"]["timeScale"], 1);
+       }}}},
+    {"robot_face",
+     0,
+     {{10.5, "1_start", [](const json& s) { EXPECT_EQ(scene(s), "Robot_Face"); }},
+      {13.5, "2_booped",
+       [](const json& s) {
+         const json* next = test::object_at(s, "/next");
+         ASSERT_NE(next, nullptr);
+         EXPECT_NEAR((*next)["position"][0].get<double>(), 8.91, 0.01);
+       }},
+      {16.5, "3_end", [](const json& s) { EXPECT_EQ(scene(s), "Selection"); }}}},
+    {"wheel_show",
+     100,
+     {{11.0, "1_start",
+       [](const json& s) {
+         EXPECT_EQ(scene(s), "Wheel_Show");
+         EXPECT_EQ(coins(s), 20) << "the 80-coin lock was bought";
+         EXPECT_EQ(s["settings"]["Lock_WheelShow"]["int"], 1);
+       }},
+      {15.0, "2_shaking",
+       [](const json& s) {
+         EXPECT_TRUE(active(s, "/Canvas/Ground/Road"));
+         EXPECT_TRUE(active(s, "/Canvas/Words/Beep"));
+         const json* wheel = test::object_at(s, "/Cart/Wheel0");
+         ASSERT_NE(wheel, nullptr);
+         EXPECT_GT((*wheel)["rotation"][2].get<double>(), 200) << "turning since 11.5 s";
+       }},
+      {19.0, "3_end", [](const json& s) { EXPECT_EQ(scene(s), "Selection"); }}}},
+    {"piggy_bank",
+     0,
+     {{10.8, "1_start", [](const json& s) { EXPECT_EQ(scene(s), "Piggy_Bank"); }},
+      {16.8, "2_all_in",
+       [](const json& s) {
+         for (const char* c : {"/Coins/Coin1", "/Coins/Coin2", "/Coins/Coin3"}) {
+           const json* coin = test::object_at(s, c);
+           ASSERT_NE(coin, nullptr);
+           EXPECT_NEAR((*coin)["position"][0].get<double>(), 3.2, 0.01) << c;
+           EXPECT_EQ(test::component_of(*coin, "Drag"), nullptr) << c;
+         }
+         const json* next = test::object_at(s, "/NextHolder/nxt.png2");
+         EXPECT_NEAR((*next)["localPosition"][0].get<double>(), -5.584, 0.01);
+       }},
+      {19.0, "3_end", [](const json& s) { EXPECT_EQ(scene(s), "Selection"); }}}},
+    {"eat_biscuit",
+     0,
+     {{10.8, "1_start", [](const json& s) { EXPECT_EQ(scene(s), "Eat_Biscuit"); }},
+      {15.8, "2_bitten",
+       [](const json& s) {
+         // Seven touches, two of them beside the biscuit.
+         EXPECT_EQ(count_named(s, "DepthMask(Clone)"), 5);
+         int crunches = 0;
+         for (const auto& p : s["sounds"]) crunches += p["source"] == "/eatingsound";
+         EXPECT_EQ(crunches, 5);
+       }},
+      {18.5, "3_end", [](const json& s) { EXPECT_EQ(scene(s), "Selection"); }}}},
+    {"dress_up",
+     0,
+     {{10.8, "1_start", [](const json& s) { EXPECT_EQ(scene(s), "Dress_Up"); }},
+      {16.0, "2_dressed",
+       [](const json& s) {
+         EXPECT_NE(test::object_at(s, "/Robot/NeckSlot/Bowtie(Clone)"), nullptr)
+             << "the last necklace swiped on stays";
+         EXPECT_EQ(test::object_at(s, "/Robot/NeckSlot/Medal(Clone)"), nullptr)
+             << "and replaced the medal";
+         EXPECT_EQ(count_named(s, "Flower(Clone)"), 0) << "the flower fell away and went";
+       }},
+      {18.5, "3_end", [](const json& s) { EXPECT_EQ(scene(s), "Selection"); }}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Flows, NewScenes, ::testing::ValuesIn(kFlows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,362 @@
+// The effect components on small rigs built in code on the headless TestGame: the bite stamp's
+// rectangle and log lines, bites piling up, the piggy bank's "Player" rule through real 3D
+// trigger contacts, the wheel show's timing, and the nose and head loops.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Game.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "games/effects/EatScript.h"
+#include "games/effects/FinalScene.h"
+#include "games/effects/Money_Transfer.h"
+#include "games/effects/NoseEffect.h"
+#include "games/effects/WheelRot.h"
+#include "games/effects/headEffect.h"
+#include "games/placement/Drag.h"
+#include "tests/support/TestGame.h"
+
+namespace {
+
+constexpr float kNear = 1e-3f;
+
+struct Rig {
+  explicit Rig(test::TestGame& t) : t(t), w(t.game().world()) {
+    t.game().log().add_listener([this](engine::LogLevel level, const std::string& line) {
+      if (level == engine::LogLevel::Error) errors.push_back(line);
+    });
+  }
+  engine::AudioSource& sound(const std::string& name, const char* clip = "sounds/click.wav") {
+    auto& s = w.create(name).add_component<engine::AudioSource>();
+    s.set_clip(std::static_pointer_cast<engine::AudioClip>(t.game().assets().load("clip", clip)));
+    return s;
+  }
+  int played(const std::string& source) {
+    int n = 0;
+    for (const auto& p : t.game().subsystem<engine::Audio>()->plays()) n += p.source == source;
+    return n;
+  }
+  int count(const std::string& name) {
+    int n = 0;
+    w.for_each([&](engine::Object& o) { n += o.name() == name && !o.is_destroying(); });
+    return n;
+  }
+  int lines(const std::string& text) {
+    const auto& l = t.game().log().lines();
+    return static_cast<int>(std::count(l.begin(), l.end(), text));
+  }
+  test::TestGame& t;
+  engine::World& w;
+  std::vector<std::string> errors;
+};
+
+// ---------------------------------------------------------------- FinalScene
+
+struct BiteCase {
+  float x, y;
+  bool bites;
+};
+
+class Bites : public ::testing::TestWithParam<BiteCase> {};
+
+TEST_P(Bites, LandOnlyStrictlyInsideThePlateAndAlwaysLog) {
+  test::TestGame t;
+  Rig rig(t);
+  rig.w.create("DepthMask").set_position({60, 60, 0});
+  rig.sound("eatingsound");
+  FinalScene stamp(t.game());
+  stamp.AddMask(GetParam().x, GetParam().y);
+  const int bites = GetParam().bites ? 1 : 0;
+  EXPECT_EQ(rig.count("DepthMask(Clone)"), bites);
+  EXPECT_EQ(rig.played("/eatingsound"), bites);
+  EXPECT_EQ(rig.lines("Rect Start"), 1);
+  EXPECT_EQ(rig.lines("In To The Rect Start"), bites);
+  EXPECT_EQ(rig.lines("Rect End"), 1);
+  if (bites) {
+    engine::Object* bite = rig.w.find("DepthMask(Clone)");
+    EXPECT_NEAR(bite->position().x, GetParam().x, kNear);
+    EXPECT_NEAR(bite->position().y, GetParam().y, kNear);
+    EXPECT_EQ(bite->position().z, 0);
+  }
+  const auto& log = t.game().log().lines();
+  EXPECT_EQ(std::find(log.begin(), log.end(), "Rect End") -
+                std::find(log.begin(), log.end(), "Rect Start"),
+            1 + bites)
+      << "in this order";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Bites,
+                         ::testing::Values(BiteCase{0, -1, true}, BiteCase{0, 0, false},
+                                           BiteCase{2.4f, -1, false}, BiteCase{-2.4f, -1, false},
+                                           BiteCase{0, -1.91f, false}, BiteCase{2.39f, -1.9f, true},
+                                           BiteCase{-2.39f, -0.01f, true},
+                                           BiteCase{0, 0.5f, false}));
+
+TEST(Bites, PileUpOneMaskPerTouchAndTheCursorComesBack) {
+  test::TestGame t;
+  Rig rig(t);
+  engine::Object& cam = rig.w.create("Main Camera");
+  cam.set_position({0, 0, -10});
+  cam.add_component<engine::Camera>();
+  rig.w.create("DepthMask").set_position({60, 60, 0});
+  rig.sound("eatingsound");
+  engine::Object& food = rig.w.create("Biscuit");
+  food.set_position({0, -0.95f, 0});
+  food.add_component<engine::BoxCollider2D>().size = {4.8f, 1.9f};
+  auto& eat = food.add_component<EatScript>();
+  int raised = 0;
+  eat.ActionDownEvent.add([&] { ++raised; });
+  t.step();
+  // 72 pixels a unit: (640 - 72, 360 + 72) is the world point (-1, -1).
+  for (engine::Vec2 px : {engine::Vec2{568, 432}, engine::Vec2{712, 420}, engine::Vec2{640, 400}}) {
+    t.input().queue_pointer_down(px);
+    t.step();
+    EXPECT_FALSE(t.input().cursor_visible()) << "hidden while the finger is down";
+    t.input().queue_pointer_up();
+    t.step();
+    EXPECT_TRUE(t.input().cursor_visible());
+  }
+  EXPECT_EQ(rig.count("DepthMask(Clone)"), 3);
+  EXPECT_EQ(raised, 3);
+  EXPECT_NEAR(eat.last_touch().x, 0, kNear);
+  EXPECT_NEAR(eat.last_touch().y, -40.0f / 72, kNear);
+  EXPECT_TRUE(rig.errors.empty()) << rig.errors.front();
+}
+
+// ---------------------------------------------------------------- Money_Transfer
+
+struct Bank {
+  explicit Bank(test::TestGame& t) : rig(t) {
+    engine::Object& bank = rig.w.create("Piggy");
+    bank.set_position({3, -1, 0});
+    auto& box = bank.add_component<engine::BoxCollider>();
+    box.is_trigger = true;
+    box.size = {2, 2, 2};
+    bank.add_component<Money_Transfer>();
+    indicator = &rig.w.create("indicatior").add_component<engine::SpriteRenderer>();
+    hit = &rig.w.create("Hit_03").add_component<engine::ParticleSystem>();
+    engine::Object& holder = rig.w.create("NextHolder");
+    holder.set_position({12, 2, 0});
+    next = &rig.w.create("nxt.png2", &holder);
+  }
+  // A draggable coin with a kinematic 3D body, `tag` as given, far from the bank.
+  engine::Object& coin(const std::string& tag) {
+    engine::Object& c = rig.w.create("Coin");
+    c.set_tag(tag);
+    c.set_position({-5, -1, 0});
+    c.add_component<engine::SpriteRenderer>();
+    c.add_component<engine::BoxCollider>();
+    auto& body = c.add_component<engine::Rigidbody>();
+    body.is_kinematic = true;
+    body.use_gravity = false;
+    c.add_component<Drag>();
+    return c;
+  }
+  Rig rig;
+  engine::SpriteRenderer* indicator;
+  engine::ParticleSystem* hit;
+  engine::Object* next;
+};
+
+TEST(MoneyTransfer, IgnoresAnythingNotTaggedPlayer) {
+  test::TestGame t;
+  Bank bank(t);
+  engine::Object& stone = bank.coin("Untagged");
+  t.step();
+  stone.set_position({3, -1, 0});
+  t.advance(2.5);
+  EXPECT_NE(stone.get_component<Drag>(), nullptr);
+  EXPECT_TRUE(bank.indicator->enabled());
+  EXPECT_FALSE(bank.hit->is_playing());
+  EXPECT_NEAR(bank.next->local_position().x, 0, kNear);
+}
+
+TEST(MoneyTransfer, TakesEachPlayerAndSlidesTheNextSignInASecondLater) {
+  test::TestGame t;
+  Bank bank(t);
+  engine::Object& coin = bank.coin("Player");
+  t.step();
+  coin.set_position({2.5f, -0.5f, 0});  // dragged onto the bank
+  t.advance(0.05);
+  EXPECT_FALSE(bank.indicator->enabled());
+  EXPECT_TRUE(bank.hit->is_playing());
+  EXPECT_EQ(coin.get_component<Drag>(), nullptr) << "it can no longer be dragged";
+  EXPECT_NEAR(coin.position().x, 3, kNear);
+  EXPECT_NEAR(coin.position().y, -1, kNear);
+  EXPECT_NEAR(coin.local_scale().x, 0.8f, kNear);
+  EXPECT_EQ(coin.get_component<engine::SpriteRenderer>()->sorting_order(), 3);
+  t.advance(0.9);
+  EXPECT_FALSE(
+      t.game().subsystem<engine::Tweens>()->is_running(*bank.next, engine::TweenOperation::Move));
+  t.advance(0.1);
+  EXPECT_TRUE(
+      t.game().subsystem<engine::Tweens>()->is_running(*bank.next, engine::TweenOperation::Move));
+  t.advance(1.1);
+  EXPECT_NEAR(bank.next->local_position().x, Money_Transfer::kNextX, kNear);
+
+  engine::Object& second = bank.coin("Player");
+  t.step();
+  second.set_position({3, -1, 0});
+  t.advance(0.05);
+  EXPECT_EQ(second.get_component<Drag>(), nullptr) << "a second coin is taken the same way";
+  EXPECT_TRUE(bank.rig.errors.empty()) << bank.rig.errors.front();
+}
+
+// ---------------------------------------------------------------- WheelRot
+
+struct Show {
+  explicit Show(test::TestGame& t) : rig(t) {
+    show = &rig.w.create("Show").add_component<WheelRot>();
+    for (int i = 0; i < 3; ++i)
+      show->AllWheels.emplace_back(&rig.w.create("Wheel" + std::to_string(i)));
+    engine::Object& body = rig.w.create("Body");
+    show->Body = &body;
+    engine::Object& canvas = rig.w.create("Canvas");
+    canvas.add_component<engine::Canvas>();
+    engine::Object& road = rig.w.create("Road", &canvas);
+    road_rect = &road.add_component<engine::RectTransform>();
+    road_rect->set_anchored_position({0, 300});
+    road.set_active(false);
+    show->Road = road_rect;
+    engine::Object& bar = rig.w.create("Bar", &canvas);
+    bar.add_component<engine::RectTransform>();
+    show->Bar = &bar.add_component<engine::Image>();
+    show->Bar->set_color({1, 1, 1, 0});
+  }
+  Rig rig;
+  WheelRot* show;
+  engine::RectTransform* road_rect;
+};
+
+TEST(WheelRot, TurnsEightyDegreesASecondOfFrameTimeBetweenStartAndStop) {
+  test::TestGame t;
+  Show s(t);
+  t.step();
+  t.advance(0.5);
+  EXPECT_EQ(s.show->AllWheels[0]->local_rotation().z, 0) << "still until started";
+  s.show->StartWheel();
+  t.advance(1);
+  for (auto& wheel : s.show->AllWheels) EXPECT_NEAR(wheel->local_rotation().z, 80, 0.01f);
+  t.game().clock().set_time_scale(0.5f);
+  t.advance(1);
+  EXPECT_NEAR(s.show->AllWheels[2]->local_rotation().z, 120, 0.01f) << "frame time is game time";
+  t.game().clock().set_time_scale(1);
+  s.show->StopWheel();
+  t.advance(1);
+  EXPECT_NEAR(s.show->AllWheels[1]->local_rotation().z, 120, 0.01f);
+}
+
+TEST(WheelRot, TextAnimWithNoTextsWaitsThenDropsTheRoad) {
+  test::TestGame t;
+  Show s(t);
+  t.step();
+  s.show->Shake();
+  t.advance(0.5);
+  EXPECT_FALSE(s.road_rect->object().active_self()) << "0.4 s + 0.13 s have not passed";
+  t.advance(0.05);
+  EXPECT_TRUE(s.road_rect->object().active_self());
+  t.advance(0.45);
+  EXPECT_NEAR(s.road_rect->anchored_position().y, WheelRot::kRoadY, kNear);
+  EXPECT_NEAR(s.show->Bar->color().a, 1, kNear) << "the bar faded in";
+  EXPECT_TRUE(s.rig.errors.empty()) << s.rig.errors.front();
+}
+
+TEST(WheelRot, TextsDropInOneByOne) {
+  test::TestGame t;
+  Show s(t);
+  engine::Object& canvas = *t.game().world().find("Canvas");
+  std::vector<engine::RectTransform*> words;
+  for (int i = 0; i < 3; ++i) {
+    engine::Object& w = t.game().world().create("Word" + std::to_string(i), &canvas);
+    words.push_back(&w.add_component<engine::RectTransform>());
+    words.back()->set_anchored_position({0, 400});
+    w.set_active(false);
+    s.show->AllText.emplace_back(words.back());
+  }
+  t.step();
+  s.show->Shake();
+  t.advance(0.41);
+  EXPECT_TRUE(words[0]->object().active_self());
+  EXPECT_FALSE(words[1]->object().active_self());
+  t.advance(0.13);
+  EXPECT_TRUE(words[1]->object().active_self());
+  t.advance(0.14);  // the third word at 0.66 s, the road at 0.92 s
+  EXPECT_TRUE(words[2]->object().active_self());
+  EXPECT_NEAR(words[0]->anchored_position().y, 0, kNear);
+  t.advance(0.2);
+  EXPECT_FALSE(s.road_rect->object().active_self());
+  t.advance(0.06);
+  EXPECT_TRUE(s.road_rect->object().active_self());
+}
+
+// ---------------------------------------------------------------- NoseEffect, headEffect
+
+TEST(FaceEffects, TheNosePulsesAndTheHeadRocksBetweenMinusAndPlusOneDegree) {
+  test::TestGame t;
+  Rig rig(t);
+  engine::Object& head = rig.w.create("Head");
+  head.add_component<headEffect>();
+  engine::Object& nose = rig.w.create("Nose", &head);
+  auto& pulse = nose.add_component<NoseEffect>();
+  pulse._x = 1.4f;
+  pulse._y = 1.2f;
+  t.step();
+  EXPECT_GE(pulse.pulse_time(), NoseEffect::kShortestPulse);
+  EXPECT_LE(pulse.pulse_time(), NoseEffect::kLongestPulse);
+  EXPECT_NEAR(head.local_rotation().z, -1, kNear);
+  float low = 10, high = -10, widest = 0;
+  for (int i = 0; i < 180; ++i) {
+    t.step();
+    const float z = head.local_rotation().z;
+    low = std::min(low, z);
+    high = std::max(high, z);
+    widest = std::max(widest, nose.local_scale().x);
+  }
+  EXPECT_NEAR(low, -1, 0.05f);
+  EXPECT_NEAR(high, 1, 0.05f);
+  EXPECT_GT(widest, 1.3f);
+  EXPECT_TRUE(
+      t.game().subsystem<engine::Tweens>()->is_running(nose, engine::TweenOperation::Scale));
+}
+
+TEST(FaceEffects, EndsceneWithoutTheSecondBurstPlaysNeitherSound) {
+  test::TestGame t;
+  Rig rig(t);
+  auto& nose = rig.w.create("Nose").add_component<NoseEffect>();
+  rig.w.create("next");
+  auto& first = rig.w.create("subpar1").add_component<engine::ParticleSystem>();
+  rig.sound("task5");
+  rig.sound("task4");
+  t.step();
+  t.game().guard(&nose, "endscene", [&] { nose.endscene(); });
+  EXPECT_TRUE(first.is_playing());
+  EXPECT_EQ(rig.played("/task5"), 0);
+  EXPECT_EQ(rig.played("/task4"), 0);
+  ASSERT_EQ(rig.errors.size(), 1u);
+  EXPECT_NE(rig.errors[0].find("subpar2"), std::string::npos) << rig.errors[0];
+
+  rig.w.create("subpar2").add_component<engine::ParticleSystem>();
+  nose.endscene();
+  EXPECT_EQ(rig.played("/task5"), 1);
+  EXPECT_EQ(rig.played("/task4"), 1);
+  t.advance(1.05);
+  EXPECT_NEAR(rig.w.find("next")->position().x, 8.91f, kNear);
+  EXPECT_NEAR(rig.w.find("next")->position().y, -1.14f, kNear);
+}
+
+}  // namespace

@@ -19,8 +19,10 @@ std::filesystem::path asset_root(const RunOptions& options);
 // written anywhere.
 std::unique_ptr<engine::Game> build_game(const RunOptions& options,
                                          const engine::PlatformConfig& config);
-// Creates the data directory and opens <data-dir>/log.txt and <data-dir>/settings.db. Throws
-// std::runtime_error naming the path when that is impossible.
+// Creates the data directory and opens <data-dir>/log.txt and <data-dir>/settings.db (throws
+// std::runtime_error naming the path when that is impossible), then the platform services'
+// files beside them (analytics.db, notifications.json, remote-config.json; a problem there is a
+// log line) and starts the remote-configuration fetch.
 void open_storage(engine::Game& game, const RunOptions& options);
 
 // Both, after reading the platform configuration (throws engine::ConfigError): the Game of a

@@ -16,6 +16,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/DataDirs.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Http.h"
 #include "engine/platform/Links.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Network.h"
@@ -62,6 +63,8 @@ class Game {
   Links& links() { return links_; }
   ShareSheet& shares() { return shares_; }
   Device& device() { return device_; }
+  // The one HTTP client; callbacks run on the main thread at the start of a frame.
+  Http& http() { return http_; }
   RemoteConfig& remote_config() { return remote_config_; }
   Analytics& analytics() { return analytics_; }
   Network& network() { return network_; }
@@ -119,6 +122,7 @@ class Game {
   Links links_{log_};
   ShareSheet shares_{log_};
   Device device_;
+  Http http_;  // before the services that hold its requests
   RemoteConfig remote_config_{log_};
   Analytics analytics_{log_};
   Network network_{clock_};

@@ -16,7 +16,9 @@ namespace test {
 
 class LoopbackServer {
  public:
-  LoopbackServer() = default;
+  // One request per connection: a client's idle keep-alive connection would otherwise hold
+  // stop() for the server's keep-alive timeout.
+  LoopbackServer() { server_.set_keep_alive_max_count(1); }
   ~LoopbackServer() { stop(); }
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <mutex>
 
 namespace engine {
@@ -37,6 +38,7 @@ struct Http::Job {
   HttpOptions options;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
+  std::string no_proxy;
   std::string body;
   bool oversize = false;
   char error_text[CURL_ERROR_SIZE] = {};
@@ -142,6 +144,13 @@ std::shared_ptr<HttpRequest> Http::start(std::string method, const std::string& 
   job->request_body = std::move(body);
   job->content_type = content_type;
   job->options = options;
+  job->no_proxy = "localhost,127.0.0.1,::1";
+  for (const char* name : {"no_proxy", "NO_PROXY"})
+    if (const char* more = std::getenv(name); more && *more) {
+      job->no_proxy += ",";
+      job->no_proxy += more;
+      break;
+    }
   {
     std::lock_guard lock(shared_->mutex);
     shared_->incoming.push_back(std::move(job));
@@ -159,6 +168,8 @@ void configure(Http::Job& job) {
   curl_easy_setopt(e, CURLOPT_PRIVATE, &job);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job.error_text);
+  // A proxy from the environment is honoured for outside addresses, never for this machine's.
+  curl_easy_setopt(e, CURLOPT_NOPROXY, job.no_proxy.c_str());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, o.max_redirects > 0 ? 1L : 0L);

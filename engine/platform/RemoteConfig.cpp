@@ -99,9 +99,14 @@ std::shared_ptr<HttpRequest> RemoteConfig::fetch(Http& http, const std::string& 
 void RemoteConfig::start(Http& http) {
   if (source_address_.empty()) return;
   if (source_address_.find("://") != std::string::npos)
-    fetch(http, source_address_);
+    fetch_ = fetch(http, source_address_);
   else
     load_file(source_address_);
+}
+
+std::shared_ptr<AsyncOperation> RemoteConfig::fetching() const {
+  if (fetch_) return fetch_;
+  return std::make_shared<FinishedOperation>();
 }
 
 void RemoteConfig::set_values(nlohmann::json object) {

@@ -49,6 +49,10 @@ class RemoteConfig {
   const std::string& source_address() const { return source_address_; }
   // The fetch at start: the file now, the address through `http` in a later frame.
   void start(Http& http);
+  // The fetch start() began, for a routine to `co_await wait_for(...)`: the request while it is
+  // in flight, a finished operation when there is none (or the source was a file). By the time
+  // it reads as done, its values (if good) are in use.
+  std::shared_ptr<AsyncOperation> fetching() const;
   // Applies fetched text (a JSON object of scalars) and keeps it; `source` names it in the
   // log line when it is rejected.
   bool apply(const std::string& text, const std::string& source);
@@ -65,6 +69,7 @@ class RemoteConfig {
   Source source_ = Source::Defaults;
   std::filesystem::path cache_file_;
   std::string source_address_;
+  std::shared_ptr<HttpRequest> fetch_;
   mutable std::set<std::string, std::less<>> warned_;
 };
 

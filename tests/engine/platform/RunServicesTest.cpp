@@ -52,8 +52,10 @@ TEST_F(RunServicesTest, FetchedValuesAreKeptForTheNextOfflineRun) {
     auto t = run();
     auto& rc = t->game().remote_config();
     EXPECT_EQ(rc.get_int("adCounter", 1), 1);  // defaults until the answer is in
-    ASSERT_TRUE(engine::testing::poll_until(
-        [&] { t->step(); }, [&] { return rc.source() == engine::RemoteConfig::Source::Fetched; }));
+    const auto fetch = rc.fetching();          // what a routine would co_await
+    EXPECT_FALSE(fetch->is_done());
+    ASSERT_TRUE(engine::testing::poll_until([&] { t->step(); }, [&] { return fetch->is_done(); }));
+    EXPECT_EQ(rc.source(), engine::RemoteConfig::Source::Fetched);
     EXPECT_EQ(rc.get_int("adCounter", 1), 3);
   }
   server_.stop();

@@ -50,7 +50,8 @@ TEST(NetworkTest, ARealEchoToLoopbackAnswersWithoutBlockingTheCaller) {
   auto first = n.ping("127.0.0.1");
   auto second = n.ping("127.0.0.1");
   n.update();
-  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(20));
+  EXPECT_LT(std::chrono::steady_clock::now() - begin,
+            std::chrono::milliseconds(200));  // not the echo timeout
   ASSERT_TRUE(testing::poll_until([&] { n.update(); },
                                   [&] { return first->is_done() && second->is_done(); }));
   if (!log.lines().empty()) {

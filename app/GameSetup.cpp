@@ -48,8 +48,18 @@ void apply_platform_config(engine::Game& game, const RunOptions& options,
   game.device().set_info(std::move(info));
   game.network().configure(config.network, config.ping_reply_ms);
   game.analytics().set_enabled(config.analytics_enabled);
-  // Only a window run on a desktop hands links to the browser; every run records them.
+  if (config.analytics_url) game.analytics().set_upload(&game.http(), *config.analytics_url);
+  if (config.remote_config) game.remote_config().set_source(*config.remote_config);
+  engine::HttpOptions limits;
+  if (config.http_connect_timeout_ms) limits.connect_timeout_ms = *config.http_connect_timeout_ms;
+  if (config.http_timeout_ms) limits.total_timeout_ms = *config.http_timeout_ms;
+  if (config.http_max_body_bytes)
+    limits.max_body_bytes = static_cast<std::size_t>(*config.http_max_body_bytes);
+  game.http().set_defaults(std::move(limits));
+  // Only a window run on a desktop hands links to the browser and notifications to the
+  // desktop's timer; every run records them.
   game.links().set_launch(!options.headless);
+  game.notifications().set_desktop_delivery(!options.headless);
 }
 
 void install_modules(engine::Game& game, const RunOptions& options,
@@ -100,6 +110,11 @@ void open_storage(engine::Game& game, const RunOptions& options) {
       toasts->show("Progress cannot be saved: " + problem, true);
     });
   }
+  game.analytics().open_queue(dirs.persistent / "analytics.db");
+  game.notifications().open(dirs.persistent / "notifications.json");
+  // Kept values first, so an offline start has them; a fetch then replaces them.
+  game.remote_config().use_cache(dirs.persistent / "remote-config.json");
+  game.remote_config().start(game.http());
 }
 
 std::unique_ptr<engine::Game> make_game(const RunOptions& options) {

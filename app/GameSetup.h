@@ -22,7 +22,9 @@ std::unique_ptr<engine::Game> build_game(const RunOptions& options,
 // Creates the data directory, locks it against a second copy of the game (throws
 // engine::AnotherCopyRunning) and opens <data-dir>/log.txt and <data-dir>/settings.db. Throws
 // std::runtime_error naming the path when that is impossible. A store that can only be read
-// opens read-only, with a long toast that progress cannot be saved.
+// opens read-only, with a long toast that progress cannot be saved. Then the platform services'
+// files beside them (analytics.db, notifications.json, remote-config.json; a problem there is a
+// log line) and the remote-configuration fetch.
 void open_storage(engine::Game& game, const RunOptions& options);
 
 // Both, after reading the platform configuration (throws engine::ConfigError): the Game of a

@@ -164,14 +164,22 @@ ordered_json build_state(engine::Game& game) {
   for (const auto& address : g.links().opened()) sections["opened"].push_back(address);
   for (const auto& s : g.shares().shares())
     sections["shares"].push_back({{"text", s.text}, {"files", s.files}});
-  for (const auto& n : g.notifications().scheduled())
-    sections["notifications"].push_back({{"id", n.id},
-                                         {"title", n.request.title},
-                                         {"text", n.request.text},
-                                         {"delay", n.request.delay_seconds},
-                                         {"smallIcon", n.request.small_icon},
-                                         {"largeIcon", n.request.large_icon},
-                                         {"data", n.request.data}});
+  for (const auto& n : g.notifications().scheduled()) {
+    nlohmann::json entry{{"id", n.id},
+                         {"title", n.request.title},
+                         {"text", n.request.text},
+                         {"delay", n.request.delay_seconds},
+                         {"smallIcon", n.request.small_icon},
+                         {"largeIcon", n.request.large_icon},
+                         {"data", n.request.data}};
+    // Due times on the run's clock keep the dump reproducible; one scheduled by an earlier run
+    // has its wall-clock due time only in notifications.json.
+    if (n.restored)
+      entry["restored"] = true;
+    else
+      entry["due"] = n.at + n.request.delay_seconds;
+    sections["notifications"].push_back(std::move(entry));
+  }
   for (const auto& e : g.analytics().events()) {
     nlohmann::json parameters = nlohmann::json::object();
     for (const auto& [name, value] : e.parameters) parameters[name] = value;

@@ -14,6 +14,10 @@ Game::Game(GameOptions options)
   world_ = std::make_unique<World>(*this);
   scheduler_.set_error_handler(
       [this](const std::string& label, std::exception_ptr e) { report(label, e); });
+  http_.set_error_handler(
+      [this](const std::string& label, std::exception_ptr e) { report(label, e); });
+  network_.set_log(log_);
+  notifications_.set_clock(clock_);
 }
 
 Game::~Game() {
@@ -46,8 +50,10 @@ void Game::advance(double seconds) {
 }
 
 void Game::run_frame() {
-  // Platform results (pings) land before anything of the frame can poll them.
+  // Platform results (HTTP answers, pings) land before anything of the frame can poll them.
+  http_.update();
   network_.update();
+  analytics_.update(clock_.real_time());
   while (clock_.take_fixed_step())
     for (auto& s : subsystems_) s->fixed_step(Clock::kFixedStep);
   for (auto& s : subsystems_) s->input();

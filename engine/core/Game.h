@@ -15,6 +15,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/DataDirs.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Http.h"
 #include "engine/platform/Links.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Network.h"
@@ -64,6 +65,8 @@ class Game {
   Links& links() { return links_; }
   ShareSheet& shares() { return shares_; }
   Device& device() { return device_; }
+  // The one HTTP client; callbacks run on the main thread at the start of a frame.
+  Http& http() { return http_; }
   RemoteConfig& remote_config() { return remote_config_; }
   Analytics& analytics() { return analytics_; }
   Network& network() { return network_; }
@@ -122,6 +125,7 @@ class Game {
   Links links_{log_};
   ShareSheet shares_{log_};
   Device device_;
+  Http http_;  // before the services that hold its requests
   RemoteConfig remote_config_{log_};
   Analytics analytics_{log_};
   Network network_{[this] { return clock_.real_time(); }};

@@ -1,11 +1,17 @@
-// Analytics: custom events with named parameters. Every event is recorded for the state dump;
-// the platform configuration's `analyticsEnabled` switch stops recording (and any upload).
+// Analytics: custom events with named parameters. Every event is recorded for the state dump and
+// queued durably in the data directory; with an upload address configured, queued events go out
+// in batches (HTTP POST) with retry and backoff, and leave the queue only once the server took
+// them. The platform configuration's `analyticsEnabled` switch stops recording and upload.
 #pragma once
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/platform/AnalyticsQueue.h"
+#include "engine/platform/Http.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -18,6 +24,10 @@ struct AnalyticsEvent {
 
 class Analytics {
  public:
+  static constexpr int kBatchSize = 50;
+  static constexpr double kFirstRetrySeconds = 2;
+  static constexpr double kLongestRetrySeconds = 300;
+
   explicit Analytics(Log& log) : log_(log) {}
 
   void set_enabled(bool on) { enabled_ = on; }
@@ -26,12 +36,36 @@ class Analytics {
   // Records (and queues for upload) one event; ignored while disabled.
   void log_event(std::string name, std::vector<std::pair<std::string, std::string>> parameters,
                  double at = 0);
+  // This run's events, for the state dump.
   const std::vector<AnalyticsEvent>& events() const { return events_; }
 
+  // The queue file in the data directory (events of earlier runs waiting there go out first).
+  // Until one is opened, or when it cannot be, events queue in memory for this run.
+  void open_queue(const std::filesystem::path& file);
+  // Uploads through `http` to `url` (empty: no upload; events stay queued).
+  void set_upload(Http* http, std::string url);
+  // Once a frame with the real clock: starts a batch when one is due.
+  void update(double now_real);
+  // Events waiting for upload, this run's and earlier runs'.
+  int64_t queued() const { return queue_ ? queue_->size() : 0; }
+  bool uploading() const { return in_flight_ != nullptr; }
+
  private:
+  AnalyticsQueue& queue();
+  void start_batch();
+  void batch_done(const HttpResponse& r, int64_t last_id);
+
   Log& log_;
   bool enabled_ = true;
   std::vector<AnalyticsEvent> events_;
+  std::unique_ptr<AnalyticsQueue> queue_;
+  Http* http_ = nullptr;
+  std::string url_;
+  std::shared_ptr<HttpRequest> in_flight_;
+  double next_try_ = 0;
+  double retry_after_ = kFirstRetrySeconds;
+  bool failing_ = false;
+  double now_ = 0;
 };
 
 }  // namespace engine

@@ -1,13 +1,9 @@
 #include "engine/platform/Links.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
-#include <thread>
 
-extern char** environ;
+#include "engine/platform/Spawn.h"
 
 namespace engine {
 
@@ -34,20 +30,10 @@ bool Links::open(std::string_view address) {
   }
   opened_.emplace_back(address);
   if (!launch_) return true;
-  std::string arg(address);
-  char prog[] = "xdg-open";
-  char* argv[] = {prog, arg.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+  const std::string arg(address);
+  if (!spawn_detached({"xdg-open", arg}))
     log_.warning("link: could not start xdg-open for '" + arg + "'");
-    return true;  // recorded: the game asked for it
-  }
-  // Reaped off the main thread so the frame never waits and no zombie is left behind.
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
-  return true;
+  return true;  // recorded either way: the game asked for it
 }
 
 }  // namespace engine

@@ -4,8 +4,10 @@
 #include <net/if.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
+#include "engine/platform/Log.h"
 
 namespace engine {
 
@@ -39,15 +41,29 @@ NetworkKind Network::kind() const {
 
 std::shared_ptr<Ping> Network::ping(const std::string& target) {
   auto p = std::make_shared<Ping>(target);
-  // Without a configured reply the ping never answers (no echo facility yet).
-  if (reply_ms_)
+  if (reply_ms_) {
     pending_.push_back(Pending{p, real_time_() + *reply_ms_ / 1000.0, *reply_ms_});
+  } else {
+    Pending echo{p};
+    echo.echo = std::async(std::launch::async, icmp_echo, target, kEchoTimeoutMs);
+    pending_.push_back(std::move(echo));
+  }
   return p;
 }
 
 void Network::update() {
   const double now = real_time_();
-  std::erase_if(pending_, [now](Pending& p) {
+  std::erase_if(pending_, [&](Pending& p) {
+    if (p.echo.valid()) {
+      if (p.echo.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+      const EchoResult r = p.echo.get();
+      if (!r.problem.empty() && !told_no_echo_ && log_) {
+        told_no_echo_ = true;
+        log_->warning("ping: no echo can be sent (" + r.problem + "); pings get no reply");
+      }
+      p.ping->finish(r.ms);
+      return true;
+    }
     if (p.due_real > now + 1e-9) return false;
     p.ping->finish(p.reply_ms);
     return true;

@@ -1,17 +1,22 @@
 // Network state and ping. "The device reports a network connection" comes from the machine (an
 // interface other than loopback is up) unless the platform configuration names the network kind.
-// A ping runs without blocking a frame: the caller keeps the Ping and polls `is_done()`.
+// A ping runs without blocking a frame: a real ICMP echo on a worker thread (or the configured
+// fixed reply time); the caller keeps the Ping and polls `is_done()`.
 #pragma once
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/platform/Ping.h"
 #include "engine/platform/PlatformConfig.h"
 
 namespace engine {
+
+class Log;
 
 // One ping in flight or finished. `time()` is the reply time in milliseconds, -1 until done or
 // when no reply came.
@@ -36,8 +41,13 @@ class Ping {
 
 class Network {
  public:
+  // How long a real echo waits for its reply.
+  static constexpr int kEchoTimeoutMs = 1000;
+
   // `real_time` gives the frame clock's real seconds (this layer sits below the clock).
   explicit Network(std::function<double()> real_time) : real_time_(std::move(real_time)) {}
+  // Where the one line about echoes being impossible goes.
+  void set_log(Log& log) { log_ = &log; }
 
   // Fixed answers from the platform configuration; unset values ask the machine.
   void configure(std::optional<NetworkKind> kind, std::optional<int> ping_reply_ms);
@@ -46,7 +56,8 @@ class Network {
   bool has_connection() const { return kind() != NetworkKind::None; }
 
   // Starts a ping to `target`. With a configured reply time the ping is done once that much real
-  // time has passed (polled by `update`).
+  // time has passed; otherwise a real echo goes out on a worker thread and the ping is done
+  // with its round trip, or -1 after kEchoTimeoutMs without a reply (both seen by `update`).
   std::shared_ptr<Ping> ping(const std::string& target);
   // Called once a frame by the game: finishes due pings.
   void update();
@@ -56,12 +67,15 @@ class Network {
     std::shared_ptr<Ping> ping;
     double due_real = 0;
     int reply_ms = -1;
+    std::future<EchoResult> echo{};  // valid for a real echo
   };
 
   std::function<double()> real_time_;
   std::optional<NetworkKind> kind_;
   std::optional<int> reply_ms_;
   std::vector<Pending> pending_;
+  Log* log_ = nullptr;
+  bool told_no_echo_ = false;
 };
 
 }  // namespace engine

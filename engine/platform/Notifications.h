@@ -1,15 +1,22 @@
 // Local notifications: the game schedules a title and text to reach the player after a delay,
 // with its icons and a custom data text handed back when the player opens the app from it.
-// Every scheduled notification is recorded (with its due time) for the state dump.
+// Every scheduled notification is recorded (with its due time) for the state dump and kept in
+// the data directory until due, so a restart still knows it. In a window run on a desktop each
+// one is handed to a timer of the user's service manager that runs the desktop's notifier when
+// due, whether or not the game is still open.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/platform/Log.h"
 
 namespace engine {
+
+class Clock;
 
 struct NotificationRequest {
   std::string title{};
@@ -24,6 +31,10 @@ struct ScheduledNotification {
   NotificationRequest request{};
   int64_t due_unix_ms = 0;  // wall-clock due time
   int id = 0;
+  // Real seconds of this run when it was scheduled (the dump's due time is this + the delay).
+  double at = 0;
+  // Scheduled by an earlier run and read back from the data directory.
+  bool restored = false;
 };
 
 class Notifications {
@@ -38,11 +49,37 @@ class Notifications {
   int schedule(NotificationRequest request);
   const std::vector<ScheduledNotification>& scheduled() const { return scheduled_; }
 
+  // The run's clock, for the recorded due times.
+  void set_clock(const Clock& clock) { clock_ = &clock; }
+  // Milliseconds since the Unix epoch; tests set a fixed one.
+  void set_wall_clock(std::function<int64_t()> now) { wall_clock_ = std::move(now); }
+  // The file that keeps pending notifications (in the data directory). Those still due are read
+  // back as `restored`; those whose time has passed are dropped.
+  void open(const std::filesystem::path& file);
+  // Window runs hand notifications to the desktop; headless runs and tests only record.
+  void set_desktop_delivery(bool on) { deliver_ = on; }
+
+  // The argument vector that asks the user's service manager to show `n` when due:
+  // systemd-run --user ... notify-send ... -- <title> <text>. Run without a shell.
+  static std::vector<std::string> desktop_command(const ScheduledNotification& n,
+                                                  int64_t now_unix_ms);
+  // Whether this machine has the per-user timer and the notifier.
+  static bool desktop_timer_available();
+
  private:
+  int64_t now_unix_ms() const;
+  void save();
+  void deliver(const ScheduledNotification& n);
+
   Log& log_;
   bool initialized_ = false;
   int next_id_ = 1;
   std::vector<ScheduledNotification> scheduled_;
+  const Clock* clock_ = nullptr;
+  std::function<int64_t()> wall_clock_;
+  std::filesystem::path file_;
+  bool deliver_ = false;
+  bool told_no_desktop_ = false;
 };
 
 }  // namespace engine

@@ -160,6 +160,24 @@ PlatformConfig PlatformConfig::parse(const std::string& text, const std::filesys
          if (!v.is_boolean()) fail(file, p, "expected true or false");
          c.analytics_enabled = v.get<bool>();
        }},
+      {"analyticsUrl",
+       [&](const json& v, const std::string& p) {
+         if (v.is_null()) return;
+         std::string url = read_text(v, file, p);
+         if (!is_loopback_url(url))
+           fail(file, p, "an analytics address must be on 127.0.0.1 (got \"" + url + "\")");
+         c.analytics_url = std::move(url);
+       }},
+      {"httpConnectTimeoutMs",
+       [&](const json& v, const std::string& p) {
+         c.http_connect_timeout_ms = read_int(v, file, p, 1);
+       }},
+      {"httpTimeoutMs",
+       [&](const json& v, const std::string& p) { c.http_timeout_ms = read_int(v, file, p, 1); }},
+      {"httpMaxBodyBytes",
+       [&](const json& v, const std::string& p) {
+         c.http_max_body_bytes = read_int(v, file, p, 1);
+       }},
   };
   for (const auto& [key, value] : root.items()) {
     const std::string p = pointer_to(key);

@@ -41,6 +41,14 @@ struct PlatformConfig {
   std::optional<std::string> remote_config;
   // "analyticsEnabled": whether analytics events are recorded.
   bool analytics_enabled = true;
+  // "analyticsUrl": where queued analytics events are posted in batches (an http:// address on
+  // the loopback interface); none: events stay queued in the data directory.
+  std::optional<std::string> analytics_url;
+  // "httpConnectTimeoutMs", "httpTimeoutMs", "httpMaxBodyBytes": the HTTP client's limits for
+  // every request (connect, whole transfer, body size); unset keeps the engine's defaults.
+  std::optional<int> http_connect_timeout_ms;
+  std::optional<int> http_timeout_ms;
+  std::optional<int> http_max_body_bytes;
 
   // Reads and validates a file; every key must be known. Throws ConfigError.
   static PlatformConfig load(const std::filesystem::path& file);

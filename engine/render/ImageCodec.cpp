@@ -1,6 +1,7 @@
 // SDL2_image reads and writes through SDL_RWops; a small growable memory RWops lets encoders
 // write straight into a byte vector instead of a temporary file.
 #include "engine/render/ImageCodec.h"
+#include "engine/platform/AtomicFile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -180,25 +181,8 @@ std::shared_ptr<Texture> load_image_file(const std::filesystem::path& file, cons
 }
 
 bool write_file(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
-  std::error_code ec;
-  const auto tmp = file.string() + ".part";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      out.close();
-      std::filesystem::remove(tmp, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    return false;
-  }
-  return true;
+  return write_file_atomic(
+      file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace engine

@@ -1,0 +1,288 @@
+// One worker thread drives a curl multi handle; the main thread only queues jobs and collects
+// results, so nothing here can stall a frame. The worker never touches game state or the log.
+#include "engine/platform/Http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+std::once_flag curl_ready;
+
+}  // namespace
+
+std::string HttpResponse::failure() const {
+  if (!error.empty()) return error;
+  if (status >= 200 && status < 300) return {};
+  return "HTTP " + std::to_string(status);
+}
+
+void HttpRequest::finish(HttpResponse response) {
+  response_ = std::move(response);
+  if (!response_.error.empty()) fail(response_.error);
+  done_ = true;
+}
+
+struct Http::Job {
+  uint64_t id = 0;
+  std::string method;
+  std::string url;
+  std::string request_body;
+  std::string content_type;
+  HttpOptions options;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  std::string no_proxy;
+  std::string body;
+  bool oversize = false;
+  char error_text[CURL_ERROR_SIZE] = {};
+
+  ~Job() {
+    if (easy) curl_easy_cleanup(easy);
+    if (headers) curl_slist_free_all(headers);
+  }
+};
+
+struct Http::Shared {
+  std::mutex mutex;
+  std::vector<std::unique_ptr<Job>> incoming;
+  std::vector<std::pair<uint64_t, HttpResponse>> finished;
+  bool stop = false;
+  CURLM* multi = nullptr;
+};
+
+namespace {
+
+size_t write_body(char* data, size_t size, size_t count, void* user) {
+  auto* job = static_cast<Http::Job*>(user);
+  const size_t n = size * count;
+  if (job->body.size() + n > job->options.max_body_bytes) {
+    job->oversize = true;
+    return 0;  // curl stops the transfer with a write error
+  }
+  job->body.append(data, n);
+  return n;
+}
+
+}  // namespace
+
+Http::Http() : shared_(std::make_unique<Shared>()) {
+  std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  shared_->multi = curl_multi_init();
+  worker_ = std::thread([this] { run_worker(); });
+}
+
+Http::~Http() {
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->stop = true;
+  }
+  curl_multi_wakeup(shared_->multi);
+  worker_.join();
+  curl_multi_cleanup(shared_->multi);
+}
+
+bool Http::allowed(const std::string& url) {
+  std::string lower = url.substr(0, 8);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::string rest;
+  if (lower.rfind("http://", 0) == 0)
+    rest = url.substr(7);
+  else if (lower.rfind("https://", 0) == 0)
+    rest = url.substr(8);
+  else
+    return false;
+  const bool clean =
+      std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+  return clean && !rest.empty() && rest.front() != '/';
+}
+
+std::shared_ptr<HttpRequest> Http::get(const std::string& url, Callback callback) {
+  return get(url, defaults_, std::move(callback));
+}
+
+std::shared_ptr<HttpRequest> Http::get(const std::string& url, const HttpOptions& options,
+                                       Callback callback) {
+  return start("GET", url, {}, {}, options, std::move(callback));
+}
+
+std::shared_ptr<HttpRequest> Http::post(const std::string& url, std::string body,
+                                        const std::string& content_type, Callback callback) {
+  return post(url, std::move(body), content_type, defaults_, std::move(callback));
+}
+
+std::shared_ptr<HttpRequest> Http::post(const std::string& url, std::string body,
+                                        const std::string& content_type, const HttpOptions& options,
+                                        Callback callback) {
+  return start("POST", url, std::move(body), content_type, options, std::move(callback));
+}
+
+std::shared_ptr<HttpRequest> Http::start(std::string method, const std::string& url,
+                                         std::string body, const std::string& content_type,
+                                         const HttpOptions& options, Callback callback) {
+  auto request = std::make_shared<HttpRequest>(method, url);
+  const uint64_t id = next_id_++;
+  waiting_.emplace(id, std::make_pair(request, std::move(callback)));
+  if (!allowed(url)) {
+    HttpResponse refused;
+    refused.error = "refused address \"" + url + "\" (only http and https are fetched)";
+    std::lock_guard lock(shared_->mutex);
+    shared_->finished.emplace_back(id, std::move(refused));
+    return request;
+  }
+  auto job = std::make_unique<Job>();
+  job->id = id;
+  job->method = std::move(method);
+  job->url = url;
+  job->request_body = std::move(body);
+  job->content_type = content_type;
+  job->options = options;
+  job->no_proxy = "localhost,127.0.0.1,::1";
+  for (const char* name : {"no_proxy", "NO_PROXY"})
+    if (const char* more = std::getenv(name); more && *more) {
+      job->no_proxy += ",";
+      job->no_proxy += more;
+      break;
+    }
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->incoming.push_back(std::move(job));
+  }
+  curl_multi_wakeup(shared_->multi);
+  return request;
+}
+
+namespace {
+
+void configure(Http::Job& job) {
+  CURL* e = job.easy;
+  const HttpOptions& o = job.options;
+  curl_easy_setopt(e, CURLOPT_URL, job.url.c_str());
+  curl_easy_setopt(e, CURLOPT_PRIVATE, &job);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job.error_text);
+  // A proxy from the environment is honoured for outside addresses, never for this machine's.
+  curl_easy_setopt(e, CURLOPT_NOPROXY, job.no_proxy.c_str());
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, o.max_redirects > 0 ? 1L : 0L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(o.max_redirects));
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connect_timeout_ms));
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(o.total_timeout_ms));
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.max_body_bytes));
+  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, write_body);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, &job);
+  for (const std::string& h : o.headers) job.headers = curl_slist_append(job.headers, h.c_str());
+  if (job.method == "POST") {
+    job.headers = curl_slist_append(job.headers, ("Content-Type: " + job.content_type).c_str());
+    curl_easy_setopt(e, CURLOPT_POST, 1L);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, job.request_body.data());
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(job.request_body.size()));
+  }
+  if (job.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, job.headers);
+}
+
+HttpResponse response_of(Http::Job& job, CURLcode code) {
+  HttpResponse r;
+  long status = 0;
+  curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status);
+  r.status = static_cast<int>(status);
+  char* type = nullptr;
+  if (curl_easy_getinfo(job.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+    r.content_type = type;
+  const auto limit = std::to_string(job.options.max_body_bytes);
+  if (code == CURLE_OK) {
+    r.body = std::move(job.body);
+  } else if (job.oversize || code == CURLE_FILESIZE_EXCEEDED) {
+    r.error = "the body is larger than " + limit + " bytes";
+  } else if (code == CURLE_OPERATION_TIMEDOUT) {
+    r.error = "timed out (" + std::string(job.error_text) + ")";
+  } else if (code == CURLE_TOO_MANY_REDIRECTS) {
+    r.error = "more than " + std::to_string(job.options.max_redirects) + " redirects";
+  } else {
+    r.error = job.error_text[0] ? std::string(job.error_text) : curl_easy_strerror(code);
+  }
+  return r;
+}
+
+}  // namespace
+
+void Http::run_worker() {
+  Shared& s = *shared_;
+  std::vector<std::unique_ptr<Job>> active;
+  for (;;) {
+    std::vector<std::unique_ptr<Job>> fresh;
+    {
+      std::lock_guard lock(s.mutex);
+      if (s.stop) break;
+      fresh.swap(s.incoming);
+    }
+    for (auto& job : fresh) {
+      job->easy = curl_easy_init();
+      configure(*job);
+      curl_multi_add_handle(s.multi, job->easy);
+      active.push_back(std::move(job));
+    }
+    int running = 0;
+    curl_multi_perform(s.multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(s.multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      Job* job = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &job);
+      HttpResponse r = response_of(*job, msg->data.result);
+      curl_multi_remove_handle(s.multi, job->easy);
+      {
+        std::lock_guard lock(s.mutex);
+        s.finished.emplace_back(job->id, std::move(r));
+      }
+      std::erase_if(active, [job](const std::unique_ptr<Job>& j) { return j.get() == job; });
+    }
+    // Woken at once by a new job or by stop; otherwise curl's own timers bound the wait.
+    curl_multi_poll(s.multi, nullptr, 0, active.empty() ? 1000 : 50, nullptr);
+  }
+  for (auto& job : active) curl_multi_remove_handle(s.multi, job->easy);
+}
+
+void Http::update() {
+  std::vector<std::pair<uint64_t, HttpResponse>> finished;
+  {
+    std::lock_guard lock(shared_->mutex);
+    finished.swap(shared_->finished);
+  }
+  for (auto& [id, response] : finished) {
+    auto it = waiting_.find(id);
+    if (it == waiting_.end()) continue;
+    auto [request, callback] = std::move(it->second);
+    waiting_.erase(it);
+    request->finish(std::move(response));
+    // A callback may start new requests; the map is already consistent.
+    if (!callback) continue;
+    if (!error_handler_) {
+      callback(request->response());
+      continue;
+    }
+    try {
+      callback(request->response());
+    } catch (...) {
+      error_handler_("HTTP " + request->method() + " " + request->url(), std::current_exception());
+    }
+  }
+}
+
+std::size_t Http::pending() const {
+  return waiting_.size();
+}
+
+}  // namespace engine

@@ -1,0 +1,199 @@
+// Analytics against a loopback collector: batches in order, nothing lost while the server is
+// away or across a kill, one line per outage, and the switch that stops recording and upload.
+#include "engine/platform/Analytics.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/engine/platform/HttpWait.h"
+#include "tests/engine/platform/TempDir.h"
+#include "tests/support/LoopbackServer.h"
+
+namespace engine {
+namespace {
+
+using testing::TempDir;
+
+// Accepts batches, or answers 503 while `down` is set; keeps what it accepted.
+class Collector {
+ public:
+  Collector() {
+    server_.http().Post("/events", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      ++posts_;
+      if (down_) {
+        res.status = 503;
+        return;
+      }
+      const auto events = nlohmann::json::parse(req.body).at("events");
+      for (const auto& e : events) names_.push_back(e.at("name").get<std::string>());
+      batches_.push_back(events.size());
+      res.set_content("{}", "application/json");
+    });
+    server_.start();
+  }
+  std::string url() const { return server_.url("/events"); }
+  void set_down(bool down) {
+    std::lock_guard lock(mutex_);
+    down_ = down;
+  }
+  std::vector<std::string> names() {
+    std::lock_guard lock(mutex_);
+    return names_;
+  }
+  std::vector<size_t> batches() {
+    std::lock_guard lock(mutex_);
+    return batches_;
+  }
+  int posts() {
+    std::lock_guard lock(mutex_);
+    return posts_;
+  }
+
+ private:
+  std::mutex mutex_;
+  bool down_ = false;
+  int posts_ = 0;
+  std::vector<std::string> names_;
+  std::vector<size_t> batches_;
+  test::LoopbackServer server_;
+};
+
+class AnalyticsTest : public ::testing::Test {
+ protected:
+  AnalyticsTest() { log_.set_stderr(false); }
+
+  // A frame at `now` (which starts a batch when one is due), then frames until its answer is in.
+  void settle(Analytics& a, double now) {
+    http_.update();
+    a.update(now);
+    ASSERT_TRUE(testing::poll_until([&] { http_.update(); }, [&] { return !a.uploading(); }));
+  }
+  std::vector<std::string> numbered(const std::string& prefix, int count) {
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i) out.push_back(prefix + std::to_string(i));
+    return out;
+  }
+
+  Log log_;
+  Http http_;
+  Collector collector_;
+  TempDir dir_;
+};
+
+TEST_F(AnalyticsTest, QueuedEventsGoOutInOrderedBatches) {
+  Analytics a(log_);
+  a.open_queue(dir_.path() / "analytics.db");
+  for (const auto& name : numbered("e", 120)) a.log_event(name, {{"k", "v"}}, 1.5);
+  EXPECT_EQ(a.queued(), 120);
+  a.set_upload(&http_, collector_.url());
+  for (int i = 0; i < 5 && a.queued() > 0; ++i) settle(a, 0);
+  EXPECT_EQ(a.queued(), 0);
+  EXPECT_EQ(collector_.names(), numbered("e", 120));
+  EXPECT_EQ(collector_.batches(), (std::vector<size_t>{50, 50, 20}));
+  EXPECT_EQ(a.events().size(), 120u);  // the dump's record keeps them all
+}
+
+TEST_F(AnalyticsTest, AnOutageKeepsEverythingRetriesWithBackoffAndLogsOnce) {
+  collector_.set_down(true);
+  Analytics a(log_);
+  a.open_queue(dir_.path() / "analytics.db");
+  a.set_upload(&http_, collector_.url());
+  for (const auto& name : numbered("e", 3)) a.log_event(name, {});
+  settle(a, 0);  // first try fails
+  settle(a, 1);  // before the first retry: nothing sent
+  EXPECT_EQ(collector_.posts(), 1);
+  settle(a, Analytics::kFirstRetrySeconds);  // second try fails, next one twice as far
+  settle(a, Analytics::kFirstRetrySeconds * 2);
+  EXPECT_EQ(collector_.posts(), 2);
+  EXPECT_EQ(a.queued(), 3);
+  size_t failures = 0;
+  for (const auto& l : log_.lines())
+    failures += l.find("events kept for a later try") != std::string::npos;
+  EXPECT_EQ(failures, 1u);
+
+  collector_.set_down(false);
+  settle(a, Analytics::kFirstRetrySeconds * 3);
+  EXPECT_EQ(a.queued(), 0);
+  EXPECT_EQ(collector_.names(), numbered("e", 3));
+  EXPECT_NE(log_.lines().back().find("works again"), std::string::npos);
+}
+
+TEST_F(AnalyticsTest, EventsSurviveAKillAndGoOutFromTheNextRun) {
+  const auto file = dir_.path() / "analytics.db";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Log quiet;
+    quiet.set_stderr(false);
+    Analytics a(quiet);
+    a.open_queue(file);
+    for (const auto& name : numbered("killed", 4)) a.log_event(name, {});
+    raise(SIGKILL);  // no destructor, no close
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  Analytics next(log_);
+  next.open_queue(file);
+  EXPECT_EQ(next.queued(), 4);
+  next.log_event("fresh", {});
+  next.set_upload(&http_, collector_.url());
+  settle(next, 0);
+  auto expected = numbered("killed", 4);
+  expected.push_back("fresh");
+  EXPECT_EQ(collector_.names(), expected);
+}
+
+TEST_F(AnalyticsTest, EventsBeforeTheQueueFileOpensMoveIntoIt) {
+  {
+    Analytics a(log_);
+    a.log_event("early", {});
+    a.open_queue(dir_.path() / "analytics.db");
+    a.log_event("late", {});
+  }
+  Analytics next(log_);
+  next.open_queue(dir_.path() / "analytics.db");
+  EXPECT_EQ(next.queued(), 2);
+}
+
+TEST_F(AnalyticsTest, SwitchedOffNothingIsRecordedQueuedOrSent) {
+  {
+    Analytics earlier(log_);
+    earlier.open_queue(dir_.path() / "analytics.db");
+    earlier.log_event("from an earlier run", {});
+  }
+  Analytics a(log_);
+  a.set_enabled(false);
+  a.open_queue(dir_.path() / "analytics.db");
+  a.set_upload(&http_, collector_.url());
+  a.log_event("ignored", {});
+  for (int i = 0; i < 20; ++i) {
+    http_.update();
+    a.update(i);
+  }
+  EXPECT_TRUE(a.events().empty());
+  EXPECT_EQ(a.queued(), 1);  // the earlier run's event waits for a run that may send it
+  EXPECT_EQ(collector_.posts(), 0);
+}
+
+TEST_F(AnalyticsTest, AQueueFileThatCannotBeOpenedKeepsEventsForTheRun) {
+  Analytics a(log_);
+  a.open_queue(dir_.path() / "no-such-dir" / "analytics.db");
+  a.log_event("kept", {});
+  EXPECT_EQ(a.queued(), 1);
+  EXPECT_NE(log_.lines().back().find("kept for this run only"), std::string::npos);
+  a.set_upload(&http_, collector_.url());
+  settle(a, 0);
+  EXPECT_EQ(collector_.names(), std::vector<std::string>{"kept"});
+}
+
+}  // namespace
+}  // namespace engine

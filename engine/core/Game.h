@@ -128,7 +128,7 @@ class Game {
   Http http_;  // before the services that hold its requests
   RemoteConfig remote_config_{log_};
   Analytics analytics_{log_};
-  Network network_{[this] { return clock_.real_time(); }};
+  Network network_{clock_};
   Notifications notifications_{log_};
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<World> world_;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/platform/Log.h"
+#include "engine/time/Clock.h"
 
 namespace engine {
 
@@ -42,7 +43,7 @@ NetworkKind Network::kind() const {
 std::shared_ptr<Ping> Network::ping(const std::string& target) {
   auto p = std::make_shared<Ping>(target);
   if (reply_ms_) {
-    pending_.push_back(Pending{p, real_time_() + *reply_ms_ / 1000.0, *reply_ms_});
+    pending_.push_back(Pending{p, clock_.real_time() + *reply_ms_ / 1000.0, *reply_ms_});
   } else {
     Pending echo{p};
     echo.echo = std::async(std::launch::async, icmp_echo, target, kEchoTimeoutMs);
@@ -52,7 +53,7 @@ std::shared_ptr<Ping> Network::ping(const std::string& target) {
 }
 
 void Network::update() {
-  const double now = real_time_();
+  const double now = clock_.real_time();
   std::erase_if(pending_, [&](Pending& p) {
     if (p.echo.valid()) {
       if (p.echo.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;

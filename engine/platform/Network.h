@@ -4,7 +4,6 @@
 // fixed reply time); the caller keeps the Ping and polls `is_done()`.
 #pragma once
 
-#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -16,6 +15,7 @@
 
 namespace engine {
 
+class Clock;
 class Log;
 
 // One ping in flight or finished. `time()` is the reply time in milliseconds, -1 until done or
@@ -44,8 +44,7 @@ class Network {
   // How long a real echo waits for its reply.
   static constexpr int kEchoTimeoutMs = 1000;
 
-  // `real_time` gives the frame clock's real seconds (this layer sits below the clock).
-  explicit Network(std::function<double()> real_time) : real_time_(std::move(real_time)) {}
+  explicit Network(const Clock& clock) : clock_(clock) {}
   // Where the one line about echoes being impossible goes.
   void set_log(Log& log) { log_ = &log; }
 
@@ -70,7 +69,7 @@ class Network {
     std::future<EchoResult> echo{};  // valid for a real echo
   };
 
-  std::function<double()> real_time_;
+  const Clock& clock_;
   std::optional<NetworkKind> kind_;
   std::optional<int> reply_ms_;
   std::vector<Pending> pending_;

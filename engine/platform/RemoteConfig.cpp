@@ -16,7 +16,9 @@ RemoteConfig::RemoteConfig(Log& log)
 
 RemoteConfig::~RemoteConfig() = default;
 
-bool RemoteConfig::has_values() const { return !values_->empty(); }
+bool RemoteConfig::has_values() const {
+  return !values_->empty();
+}
 
 namespace {
 

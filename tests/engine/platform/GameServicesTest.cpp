@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "engine/time/Waits.h"
 #include "tests/engine/platform/HttpWait.h"
 #include "tests/support/LoopbackServer.h"

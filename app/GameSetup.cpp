@@ -10,6 +10,7 @@
 #include "engine/input/Install.h"
 #include "engine/physics/Install.h"
 #include "engine/render/Install.h"
+#include "engine/sdk/Install.h"
 #include "engine/tween/Install.h"
 #include "engine/ui/Install.h"
 
@@ -46,6 +47,7 @@ void apply_platform_config(engine::Game& game, const RunOptions& options,
   if (config.package_id) info.package_id = *config.package_id;
   game.device().set_info(std::move(info));
   game.network().configure(config.network, config.ping_reply_ms);
+  game.network().set_ping_target(config.ping_target);
   game.analytics().set_enabled(config.analytics_enabled);
   // Only a window run on a desktop hands links to the browser; every run records them.
   game.links().set_launch(!options.headless);
@@ -64,6 +66,7 @@ void install_modules(engine::Game& game, const RunOptions& options,
   engine::install_audio(game, options.headless);
   engine::install_tween(game);
   engine::install_anim(game);  // after render: particles use SpriteRenderer
+  engine::install_sdk(game, config.ad_network_profile);  // overlays are UI; ads pause audio
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ struct PlatformConfig {
   std::optional<std::string> remote_config;
   // "analyticsEnabled": whether analytics events are recorded.
   bool analytics_enabled = true;
+  // "adNetworkProfile": the simulated ad network's profile (config/ads/*.json); relative paths
+  // are taken from the configuration file's directory. Unset: every ad load fills.
+  std::optional<std::filesystem::path> ad_network_profile;
 
   // Reads and validates a file; every key must be known. Throws ConfigError.
   static PlatformConfig load(const std::filesystem::path& file);

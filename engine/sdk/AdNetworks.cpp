@@ -21,7 +21,7 @@ namespace {
 // Over every scene canvas; toasts still draw above (they are not a canvas).
 constexpr int kOverlayOrder = 32000;
 constexpr int kBannerOrder = 31000;
-constexpr Color kBackdrop{0.08f, 0.09f, 0.16f, 0.97f};
+constexpr Color kBackdrop{0.08f, 0.09f, 0.16f, 1};
 constexpr Color kBannerColor{0.97f, 0.93f, 0.55f, 1};
 constexpr Color kInk{0.1f, 0.1f, 0.15f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
@@ -265,6 +265,11 @@ int AdNetworks::create_banner(const std::string& network, const std::string& uni
   b.unit = unit;
   b.place = std::move(place);
   b.view = Ref<Object>(&build_banner_view(id, b), "banner view");
+  if (showing_) {
+    // It appears when the full-screen ad in front of it closes.
+    b.view->set_active(false);
+    showing_->banners_hidden.push_back(id);
+  }
   record({{"network", network},
           {"banner", "shown"},
           {"unit", unit},
@@ -316,7 +321,13 @@ Object& AdNetworks::build_banner_view(int id, const Banner& b) {
 void AdNetworks::set_banner_visible(int id, bool visible) {
   auto it = banners_.find(id);
   if (it == banners_.end()) return;
-  if (Object* v = it->second.view.get()) v->set_active(visible);
+  if (showing_) {
+    auto& later = showing_->banners_hidden;
+    std::erase(later, id);
+    if (visible) later.push_back(id);
+  } else if (Object* v = it->second.view.get()) {
+    v->set_active(visible);
+  }
   record({{"network", it->second.network},
           {"banner", visible ? "visible" : "hidden"},
           {"unit", it->second.unit}});

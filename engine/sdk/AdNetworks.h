@@ -41,8 +41,8 @@ struct FullScreenAd {
   double watch_seconds = 0;  // rewarded: the video runs this long before the reward
   // Called between frames: when the reward is earned (rewarded only), and when the ad closes
   // (`rewarded` tells whether the reward had been earned).
-  std::function<void()> on_reward;
-  std::function<void(bool rewarded)> on_closed;
+  std::function<void()> on_reward{};
+  std::function<void(bool rewarded)> on_closed{};
 };
 
 class AdNetworks final : public Subsystem {

@@ -205,17 +205,20 @@ void AdNetworks::late_update() {
     s.closable = true;
     if (Object* c = s.close.get()) c->set_active(true);
   }
-  if (s.ad.format == AdFormat::Rewarded) {
-    if (!s.rewarded && elapsed + 1e-9 >= s.ad.watch_seconds) {
-      s.rewarded = true;
-      record({{"network", s.ad.network}, {"overlay", "rewardEarned"}, {"unit", s.ad.unit}});
-      if (s.ad.on_reward) post(0, s.ad.on_reward);
-    }
-    if (Text* t = s.countdown.get()) {
-      const int left = static_cast<int>(std::ceil(s.ad.watch_seconds - elapsed - 1e-9));
+  if (s.ad.format == AdFormat::Rewarded && !s.rewarded && elapsed + 1e-9 >= s.ad.watch_seconds) {
+    s.rewarded = true;
+    record({{"network", s.ad.network}, {"overlay", "rewardEarned"}, {"unit", s.ad.unit}});
+    if (s.ad.on_reward) post(0, s.ad.on_reward);
+  }
+  if (Text* t = s.countdown.get()) {
+    const auto seconds_to = [&](double at) {
+      return std::to_string(std::max(static_cast<int>(std::ceil(at - elapsed - 1e-9)), 0));
+    };
+    if (s.ad.format == AdFormat::Rewarded)
       t->set_text(s.rewarded ? "Reward earned - close the ad"
-                             : "Reward in " + std::to_string(std::max(left, 0)) + " s");
-    }
+                             : "Reward in " + seconds_to(s.ad.watch_seconds) + " s");
+    else
+      t->set_text(s.closable ? "" : "Close in " + seconds_to(s.ad.close_seconds) + " s");
   }
 }
 

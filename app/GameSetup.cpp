@@ -10,6 +10,7 @@
 #include "engine/input/Install.h"
 #include "engine/physics/Install.h"
 #include "engine/render/Install.h"
+#include "engine/sdk/Install.h"
 #include "engine/tween/Install.h"
 #include "engine/ui/Install.h"
 #include "engine/ui/Toasts.h"
@@ -47,6 +48,7 @@ void apply_platform_config(engine::Game& game, const RunOptions& options,
   if (config.package_id) info.package_id = *config.package_id;
   game.device().set_info(std::move(info));
   game.network().configure(config.network, config.ping_reply_ms);
+  game.network().set_ping_target(config.ping_target);
   game.analytics().set_enabled(config.analytics_enabled);
   if (config.analytics_url) game.analytics().set_upload(&game.http(), *config.analytics_url);
   if (config.remote_config) game.remote_config().set_source(*config.remote_config);
@@ -75,6 +77,7 @@ void install_modules(engine::Game& game, const RunOptions& options,
   engine::install_audio(game, options.headless);
   engine::install_tween(game);
   engine::install_anim(game);  // after render: particles use SpriteRenderer
+  engine::install_sdk(game, config.ad_network_profile);  // overlays are UI; ads pause audio
 }
 
 }  // namespace

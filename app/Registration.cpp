@@ -3,6 +3,7 @@
 // (enumerations before the types whose fields use them).
 #include "app/Registration.h"
 
+#include "ads/rewarded/Register.h"
 #include "app/ObjectSwitch.h"
 #include "engine/core/Game.h"
 #include "games/armor/Register.h"
@@ -25,6 +26,7 @@ void register_app_types(engine::Game& game) {
 void register_game_types(engine::Game& game) {
   register_tween_components(game);
   register_shell_types(game);
+  register_ad_types(game);
   register_placement_types(game);
   register_assembler_types(game);
   register_armor_types(game);

@@ -7,6 +7,7 @@
 #include "ads/config/ExceptionReport.h"
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
+#include "engine/time/Waits.h"
 #include "shell/settings/Keys.h"
 
 AssignAdIds_Zel* AssignAdIds_Zel::instance = nullptr;
@@ -23,8 +24,10 @@ void AssignAdIds_Zel::awake() {
     object().mark_survives();
     read_stored_banner_settings();
     if (game().device().info().memory_mb >= kLowEndMemoryLimitMb) SetLowEndDevices = false;
-    // The retention event and the delayed remote update come with the analytics and remote
-    // configuration services; they run here, unless SetLowEndDevices is set.
+    if (!SetLowEndDevices) {
+      SendRetentionAnalytics();
+      start_routine(CallForUpdateAdIds(), "AssignAdIds_Zel.CallForUpdateAdIds");
+    }
     rates_us = std::string(kStoreDetailsLink) + game().device().info().package_id;
   } catch (const std::exception& e) {
     report_exception(game(), e.what(), "function not set");
@@ -128,6 +131,46 @@ void AssignAdIds_Zel::CallInterstitialAd(Adspref adspref, bool /*oneToOne*/) {
   });
 }
 
+void AssignAdIds_Zel::SendAnalytics(const std::string& eventName, const std::string& callingFrom,
+                                    const std::string& anyValue) {
+  game().analytics().log_event(eventName, {{callingFrom, anyValue}}, game().clock().real_time());
+}
+
+void AssignAdIds_Zel::SendRetentionAnalytics() {
+  engine::SettingsStore& store = game().settings();
+  const auto now = std::chrono::system_clock::now();
+  if (!store.has_key(settings_keys::kStartDate))
+    store.set_string(settings_keys::kStartDate, engine::encode_local_date_text(now));
+  // A stored text that is no date (a hand-edited store) counts as a first start today rather
+  // than failing creation.
+  const auto stored = engine::decode_date_text(store.get_string(settings_keys::kStartDate, ""));
+  if (!stored)
+    game().log().warning("AssignAdIds_Zel: stored StartDate is not a date; counting from now");
+  oldDate = stored.value_or(now);
+  currentDate = now;
+  SendAnalytics("Self Retention", "AssignAdIds",
+                std::to_string(engine::days_between(oldDate, currentDate)));
+}
+
+void AssignAdIds_Zel::UpdateAdIds() {
+  engine::SettingsStore& store = game().settings();
+  const engine::RemoteConfig& remote = game().remote_config();
+  const int remote_counter = remote.get_int(settings_keys::kUpdateCounter, 0);
+  if (remote_counter <= store.get_int(settings_keys::kUpdateCounter, 0)) return;
+  store.set_int(settings_keys::kUpdateCounter, remote_counter);
+  store.set_int(settings_keys::kShowBanner,
+                remote.get_int(settings_keys::kShowBanner, static_cast<int>(showBanner)));
+  store.set_int(settings_keys::kBannerType,
+                remote.get_int(settings_keys::kBannerType, static_cast<int>(bannerType)));
+  store.set_string(settings_keys::kAdmobBanner,
+                   remote.get_string(settings_keys::kAdmobBanner, admobBanner));
+}
+
+engine::Routine<> AssignAdIds_Zel::CallForUpdateAdIds() {
+  co_await engine::wait_realtime(3);
+  UpdateAdIds();
+}
+
 void AssignAdIds_Zel::register_type(engine::TypeRegistry& types) {
   register_ad_enums(types);
   types.add<AssignAdIds_Zel>("AssignAdIds_Zel")
@@ -157,5 +200,7 @@ void AssignAdIds_Zel::register_type(engine::TypeRegistry& types) {
       .op("HideBanner", &AssignAdIds_Zel::HideBanner)
       .op("RequestBanner", &AssignAdIds_Zel::RequestBanner)
       .op("ShowMyBanner", &AssignAdIds_Zel::ShowMyBanner)
-      .op("DestoryBanner", &AssignAdIds_Zel::DestoryBanner);
+      .op("DestoryBanner", &AssignAdIds_Zel::DestoryBanner)
+      .op("SendRetentionAnalytics", &AssignAdIds_Zel::SendRetentionAnalytics)
+      .op("UpdateAdIds", &AssignAdIds_Zel::UpdateAdIds);
 }

@@ -12,6 +12,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/platform/DateBinary.h"
+#include "engine/time/Routine.h"
 
 class BannerAds;
 
@@ -68,6 +70,16 @@ class AssignAdIds_Zel : public engine::Component {
   // Hands the placement to the interstitial caller on `adCaller`; `oneToOne` has no effect.
   void CallInterstitialAd(Adspref adspref, bool oneToOne);
 
+  // One custom analytics event whose only parameter is `callingFrom` = `anyValue`.
+  void SendAnalytics(const std::string& eventName, const std::string& callingFrom,
+                     const std::string& anyValue);
+  // "Self Retention": days since the first start, created on the first start.
+  void SendRetentionAnalytics();
+  // Copies a newer remote ad configuration to stored settings (used from the next creation).
+  void UpdateAdIds();
+  // Waits 3 s of real time, then UpdateAdIds.
+  engine::Routine<> CallForUpdateAdIds();
+
   // The adapter that owns the banner plugs itself in here, and unplugs (null) when it goes.
   void set_banner_ads(BannerAds* ads) { banner_ads_ = ads; }
   BannerAds* banner_ads() const { return banner_ads_; }
@@ -83,7 +95,7 @@ class AssignAdIds_Zel : public engine::Component {
   void guarded(const char* operation, F&& fn);
 
   BannerAds* banner_ads_ = nullptr;
-  // First start and now, for the retention event (local date-time ticks).
-  int64_t oldDate = 0;
-  int64_t currentDate = 0;
+  // First start and now, for the retention event.
+  engine::SystemTime oldDate{};
+  engine::SystemTime currentDate{};
 };

@@ -51,6 +51,10 @@ class Network {
   // Fixed answers from the platform configuration; unset values ask the machine.
   void configure(std::optional<NetworkKind> kind, std::optional<int> ping_reply_ms);
 
+  // Where the connectivity check pings ("pingTarget" of the platform configuration).
+  void set_ping_target(std::string target) { ping_target_ = std::move(target); }
+  const std::string& ping_target() const { return ping_target_; }
+
   NetworkKind kind() const;
   bool has_connection() const { return kind() != NetworkKind::None; }
 
@@ -75,6 +79,7 @@ class Network {
   std::vector<Pending> pending_;
   Log* log_ = nullptr;
   bool told_no_echo_ = false;
+  std::string ping_target_ = "127.0.0.1";
 };
 
 }  // namespace engine

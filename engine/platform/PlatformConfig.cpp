@@ -155,6 +155,13 @@ PlatformConfig PlatformConfig::parse(const std::string& text, const std::filesys
          }
          c.remote_config = source;
        }},
+      {"adNetworkProfile",
+       [&](const json& v, const std::string& p) {
+         const std::filesystem::path path(read_text(v, file, p));
+         if (path.empty()) fail(file, p, "expected the path of an ad-network profile");
+         c.ad_network_profile =
+             path.is_relative() ? (file.parent_path() / path).lexically_normal() : path;
+       }},
       {"analyticsEnabled",
        [&](const json& v, const std::string& p) {
          if (!v.is_boolean()) fail(file, p, "expected true or false");

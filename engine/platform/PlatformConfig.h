@@ -49,6 +49,9 @@ struct PlatformConfig {
   std::optional<int> http_connect_timeout_ms;
   std::optional<int> http_timeout_ms;
   std::optional<int> http_max_body_bytes;
+  // "adNetworkProfile": the simulated ad network's profile (config/ads/*.json); relative paths
+  // are taken from the configuration file's directory. Unset: every ad load fills.
+  std::optional<std::filesystem::path> ad_network_profile;
 
   // Reads and validates a file; every key must be known. Throws ConfigError.
   static PlatformConfig load(const std::filesystem::path& file);

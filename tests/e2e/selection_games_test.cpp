@@ -14,6 +14,8 @@ struct Card {
   const char* loading;  // the loading screen the card opens
   const char* game;     // the scene the loading screen lets in
   bool locked;
+  // An ad lock opened on an earlier visit (its stored key), or null.
+  const char* ad_unlocked = nullptr;
 };
 
 std::string active(test::TestGame& t) {
@@ -22,15 +24,16 @@ std::string active(test::TestGame& t) {
 
 TEST(SelectionGames, EveryCardOpensItsGameThroughItsLoadingScreen) {
   const Card cards[] = {
-      {"Build", "Loading_Assembler", "Assembler", false},
+      {"Build", "Loading_Assembler", "Assembler", false, "Inter_Build"},
       {"ArmorUp", "Loading_Armor", "Armor", true},
       {"Paint", "Loading_Colouring", "Colouring", true},
-      {"RobotShow", "Loading_Screen", "Demo", false},
+      {"RobotShow", "Loading_Screen", "Demo", false, "Video_RobotShow"},
   };
   for (const Card& c : cards) {
     SCOPED_TRACE(c.entry);
     test::TestGame t;
     t.game().settings().set_int("HighsSore", 500);
+    if (c.ad_unlocked) t.game().settings().set_int(c.ad_unlocked, 3);
     t.load("Selection");
     t.advance(1.5);  // the cards have popped in
     const std::string card = std::string("/Canvas/Entries/") + c.entry;

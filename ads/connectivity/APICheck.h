@@ -1,0 +1,36 @@
+// APICheck: classifies the device by its model name and the operating system's API level under a
+// numbered scenario, and keeps the last answer in `IsChinaMobile`. Scene bindings may call it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class TypeRegistry;
+}
+
+class APICheck : public engine::Component {
+ public:
+  // The level reported when the operating-system text carries none.
+  static constexpr int kFallbackLevel = 29;
+
+  static APICheck* instance;
+  static bool IsChinaMobile;
+
+  std::vector<std::string> DeviceNames;
+
+  ~APICheck() override;
+  void awake() override;
+
+  bool CheckChinaMobile(int AdsScnario);
+  int GetSDKLevel();
+  // The scenario table on its own, for the device check and its tests.
+  static bool scenario_result(int scenario, int api_level, bool name_matches);
+
+  static void register_type(engine::TypeRegistry& types);
+
+ private:
+  bool name_matches() const;
+};

@@ -4,6 +4,7 @@
 #include "ads/callers/TestAdCalls.h"
 #include "ads/config/AdEnums.h"
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 
 void register_callers_types(engine::Game& game) {
   engine::TypeRegistry& types = game.types();

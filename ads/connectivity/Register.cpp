@@ -3,6 +3,7 @@
 #include "ads/connectivity/APICheck.h"
 #include "ads/connectivity/CheckInternetConnectivity_Zel.h"
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 
 void register_connectivity_types(engine::Game& game) {
   engine::TypeRegistry& types = game.types();

@@ -13,6 +13,7 @@
 #include "ads/rewarded/RewardedVideoConfirmationPopup_Zel.h"
 #include "ads/rewarded/WatchRewardedVideoAd_Zel.h"
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 
 void register_rewarded_types(engine::Game& game) {
   engine::TypeRegistry& types = game.types();

@@ -3,6 +3,7 @@
 #include "engine/core/Game.h"
 #include "engine/sdk/AdNetworks.h"
 #include "engine/sdk/AdOverlay.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 

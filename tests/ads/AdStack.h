@@ -15,6 +15,7 @@
 #include "engine/sdk/AdNetworks.h"
 #include "engine/sdk/IronSource.h"
 #include "tests/support/TestGame.h"
+#include "engine/core/Reflection.h"
 
 namespace test {
 

@@ -128,6 +128,13 @@ void AssignAdIds_Zel::CallInterstitialAd(Adspref adspref, bool /*oneToOne*/) {
   });
 }
 
+void AssignAdIds_Zel::SendAnalytics(const std::string& eventName, const std::string& callingFrom,
+                                    const std::string& anyValue) {
+  guarded("SendAnalytics", [&] {
+    game().analytics().log_event(eventName, {{callingFrom, anyValue}}, game().clock().real_time());
+  });
+}
+
 void AssignAdIds_Zel::register_type(engine::TypeRegistry& types) {
   register_ad_enums(types);
   types.add<AssignAdIds_Zel>("AssignAdIds_Zel")

@@ -67,6 +67,10 @@ class AssignAdIds_Zel : public engine::Component {
   void DestoryBanner();
   // Hands the placement to the interstitial caller on `adCaller`; `oneToOne` has no effect.
   void CallInterstitialAd(Adspref adspref, bool oneToOne);
+  // One custom analytics event named `eventName` with the single parameter `callingFrom` =
+  // `anyValue`.
+  void SendAnalytics(const std::string& eventName, const std::string& callingFrom,
+                     const std::string& anyValue);
 
   // The adapter that owns the banner plugs itself in here, and unplugs (null) when it goes.
   void set_banner_ads(BannerAds* ads) { banner_ads_ = ads; }

@@ -160,6 +160,11 @@ PlatformConfig PlatformConfig::parse(const std::string& text, const std::filesys
          if (!v.is_boolean()) fail(file, p, "expected true or false");
          c.analytics_enabled = v.get<bool>();
        }},
+      {"logsEnabled",
+       [&](const json& v, const std::string& p) {
+         if (!v.is_boolean()) fail(file, p, "expected true or false");
+         c.logs_enabled = v.get<bool>();
+       }},
   };
   for (const auto& [key, value] : root.items()) {
     const std::string p = pointer_to(key);

@@ -41,6 +41,9 @@ struct PlatformConfig {
   std::optional<std::string> remote_config;
   // "analyticsEnabled": whether analytics events are recorded.
   bool analytics_enabled = true;
+  // "logsEnabled": whether this build writes a log at all; a release configuration sets it off
+  // and the start-up scene's DisableLogs applies it.
+  bool logs_enabled = true;
 
   // Reads and validates a file; every key must be known. Throws ConfigError.
   static PlatformConfig load(const std::filesystem::path& file);

@@ -46,6 +46,7 @@ void apply_platform_config(engine::Game& game, const RunOptions& options,
   if (config.os_text) info.os = *config.os_text;
   if (config.api_level) info.api_level = *config.api_level;
   if (config.package_id) info.package_id = *config.package_id;
+  info.logs_enabled = config.logs_enabled;
   game.device().set_info(std::move(info));
   game.network().configure(config.network, config.ping_reply_ms);
   game.network().set_ping_target(config.ping_target);

@@ -13,6 +13,7 @@
 #include "games/placement/Register.h"
 #include "games/runner/Register.h"
 #include "games/swipelist/Register.h"
+#include "services/Register.h"
 #include "services/share/Register.h"
 #include "shell/Register.h"
 #include "shell/tweens/Register.h"
@@ -35,6 +36,7 @@ void register_game_types(engine::Game& game) {
   register_runner_types(game);
   register_effects_types(game);
   register_swipelist_types(game);
+  register_engagement_types(game);
 }
 
 }  // namespace app

@@ -53,6 +53,8 @@ void translate(const SDL_Event& e, engine::Game& game, engine::Input* input) {
     case SDL_WINDOWEVENT:
       if (!input) break;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input->set_focus(false);
+      // Minimising is going to the background even where the window manager keeps the focus.
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && input->focused()) input->set_focus(false);
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input->set_focus(true);
       break;
     default:

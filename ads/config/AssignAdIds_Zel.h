@@ -69,7 +69,6 @@ class AssignAdIds_Zel : public engine::Component {
   void DestoryBanner();
   // Hands the placement to the interstitial caller on `adCaller`; `oneToOne` has no effect.
   void CallInterstitialAd(Adspref adspref, bool oneToOne);
-
   // One custom analytics event whose only parameter is `callingFrom` = `anyValue`.
   void SendAnalytics(const std::string& eventName, const std::string& callingFrom,
                      const std::string& anyValue);

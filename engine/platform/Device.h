@@ -19,6 +19,8 @@ struct DeviceInfo {
   int api_level = 30;
   std::string package_id = "com.studio.robotworkshop";
   PlatformKind kind = PlatformKind::Other;
+  // Whether this build keeps a log (a development build) or is quiet (a release build).
+  bool logs_enabled = true;
 };
 
 class Device {

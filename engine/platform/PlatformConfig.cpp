@@ -185,6 +185,11 @@ PlatformConfig PlatformConfig::parse(const std::string& text, const std::filesys
        [&](const json& v, const std::string& p) {
          c.http_max_body_bytes = read_int(v, file, p, 1);
        }},
+      {"logsEnabled",
+       [&](const json& v, const std::string& p) {
+         if (!v.is_boolean()) fail(file, p, "expected true or false");
+         c.logs_enabled = v.get<bool>();
+       }},
   };
   for (const auto& [key, value] : root.items()) {
     const std::string p = pointer_to(key);

@@ -52,6 +52,9 @@ struct PlatformConfig {
   // "adNetworkProfile": the simulated ad network's profile (config/ads/*.json); relative paths
   // are taken from the configuration file's directory. Unset: every ad load fills.
   std::optional<std::filesystem::path> ad_network_profile;
+  // "logsEnabled": whether this build writes a log at all; a release configuration sets it off
+  // and the start-up scene's DisableLogs applies it.
+  bool logs_enabled = true;
 
   // Reads and validates a file; every key must be known. Throws ConfigError.
   static PlatformConfig load(const std::filesystem::path& file);

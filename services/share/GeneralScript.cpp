@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ads/config/AssignAdIds_Zel.h"
+#include "ads/config/ExceptionReport.h"
 #include "engine/core/Game.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
@@ -152,8 +153,10 @@ void GeneralScript::ShareImage() {
   game().shares().open(shareRequest);
 }
 
-void GeneralScript::SendExceptionEmail(const std::string& /*exception*/,
-                                       const std::string& /*function*/) {}
+void GeneralScript::SendExceptionEmail(const std::string& exception, const std::string& function) {
+  // A dropped report would leave a broken panel with no trace at all; the log keeps it.
+  report_exception(game(), exception, function);
+}
 
 void GeneralScript::HandleException(const std::string& /*condition*/,
                                     const std::string& /*stackTrace*/, engine::LogLevel /*type*/) {}

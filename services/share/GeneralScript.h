@@ -55,7 +55,8 @@ class GeneralScript : public engine::Component {
   // Offers the last saved picture alone, in a request of its own.
   void ShareImage();
 
-  // The error-report hook of the template's guarded operations: the report is dropped.
+  // The error-report hook of the template's guarded operations: one error line with the
+  // message and the place, and nothing else.
   void SendExceptionEmail(const std::string& exception, const std::string& function);
   void HandleException(const std::string& condition, const std::string& stackTrace,
                        engine::LogLevel type);

@@ -1,6 +1,7 @@
 // The game shell end to end over the shipped build, driven by tests/e2e/shell_flow.script.json
 // on the headless clock: start-up, main menu (privacy accepted), selection, a coin lock bought
-// and one refused, back to the menu, the back key's exit popup and quit. Each screen is written
+// and one refused, back to the menu (no privacy popup again), the back key's exit panel (the
+// store says "rateus") and quit. Each screen is written
 // as a PNG to <build>/e2e-screens for a person to look at; the state dump is checked at the end.
 #include <stdlib.h>
 
@@ -94,6 +95,7 @@ TEST_F(ShellFlow, EveryShippedSceneChecks) {
 TEST_F(ShellFlow, StartupMenuSelectionLockBackAndExit) {
   engine::Game& game = make();
   game.settings().set_int("HighsSore", 120);
+  game.settings().set_int("rateus", 1);  // the back key offers the exit panel, not rate-us
   app::open_start_scene(game, options_);
   const app::Script script =
       app::Script::load(fs::path(RW_SOURCE_DIR) / "tests/e2e/shell_flow.script.json");
@@ -128,9 +130,12 @@ TEST_F(ShellFlow, StartupMenuSelectionLockBackAndExit) {
   EXPECT_EQ(state["toasts"][0]["text"], "Not Enough Coin");
   EXPECT_FALSE(state["toasts"][0]["long"].get<bool>());
 
-  const ordered_json* exit = object_at(state, "/Canvas/ExitPopup");
+  const ordered_json* exit = object_at(state, "/Canvas/MenuPanels/ExitPopup");
   ASSERT_NE(exit, nullptr);
-  EXPECT_EQ((*exit)["localScale"], ordered_json::parse("[1.0, 1.0, 1.0]"));
+  EXPECT_TRUE((*exit)["activeInHierarchy"].get<bool>());
+  const ordered_json* privacy = object_at(state, "/Canvas/PrivacyPopup");
+  ASSERT_NE(privacy, nullptr);
+  EXPECT_FALSE((*privacy)["active"].get<bool>()) << "accepted once, never shown again";
   for (const char* kept : {"/AdManager", "/Music"}) {
     const ordered_json* o = object_at(state, kept);
     ASSERT_NE(o, nullptr) << kept;

@@ -192,10 +192,11 @@ TEST_F(Share, TheShareButtonCapturesTheScreenAsItIs) {
   EXPECT_TRUE(g.find("/Toolbar")->active_self());
 }
 
-TEST_F(Share, TheErrorReportHookDropsTheReport) {
+TEST_F(Share, TheErrorReportHookKeepsTheReportInTheLog) {
   const std::size_t lines = g.game().log().lines().size();
   service().SendExceptionEmail("boom", "AssignAdIds_Zel : Awake()");
-  EXPECT_EQ(g.game().log().lines().size(), lines);
+  ASSERT_EQ(g.game().log().lines().size(), lines + 1);
+  EXPECT_EQ(g.game().log().lines().back(), "Exception: boom at AssignAdIds_Zel : Awake()");
   EXPECT_TRUE(service().isExceptionHandlingSetup);
 }
 

@@ -1,0 +1,106 @@
+// The analytics event of a rewarded-video button tapped beside its own action, the empty
+// analytics markers, and the log switch of the first scene with the build's own switch.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ads/config/AssignAdIds_Zel.h"
+#include "engine/ui/Button.h"
+#include "services/analytics/GAEvents.h"
+#include "tests/support/TestGame.h"
+
+namespace {
+
+constexpr const char* kCoinButton = "tests/fixtures/services/coin_button.scene.json";
+
+void add_ad_manager(test::TestGame& g) {
+  g.game().world().create("AdManager").add_component<AssignAdIds_Zel>();
+}
+
+TEST(SendAnalyticsDetails, OneTapAtTheDefaultsIsOneRewardedAdEventAndTheButtonStillActs) {
+  test::TestGame g;
+  add_ad_manager(g);
+  g.load(kCoinButton);
+  g.step();
+  g.tap("/Canvas/CoinVideoButton");
+
+  const auto events = g.state()["analytics"];
+  ASSERT_EQ(events.size(), 1u) << events.dump();
+  EXPECT_EQ(events[0]["name"], "RewardedAd");
+  EXPECT_EQ(events[0]["parameters"], nlohmann::ordered_json::parse(R"({"MainMenu": "Get Coins"})"));
+  EXPECT_FALSE(g.find("/VideoRequest")->active_self()) << "the scene's own action ran";
+}
+
+TEST(SendAnalyticsDetails, WithoutTheAdManagerOrAButtonNothingIsSentAndTheTapStillActs) {
+  test::TestGame g;
+  g.load(kCoinButton);
+  g.step();
+  g.tap("/Canvas/CoinVideoButton");
+  EXPECT_TRUE(g.state()["analytics"].empty());
+  EXPECT_FALSE(g.find("/VideoRequest")->active_self());
+  EXPECT_TRUE(g.log_contains("SendAnalyticsDetails: no AssignAdIds_Zel, so no RewardedAd event"));
+  EXPECT_TRUE(g.log_contains("SendAnalyticsDetails: '/NoButton' has no Button"));
+}
+
+TEST(GAEvents, EachEnableAddsOneListenerThatSendsNothing) {
+  test::TestGame g;
+  add_ad_manager(g);
+  g.load(kCoinButton);
+  g.step();
+  auto& button = *g.find("/Canvas/CoinVideoButton")->get_component<engine::Button>();
+  auto& marker = *g.find("/Canvas/CoinVideoButton")->get_component<GAEvents>();
+  const std::size_t first = button.listener_count();  // GAEvents' and SendAnalyticsDetails'
+  for (int i = 0; i < 2; ++i) {
+    marker.set_enabled(false);
+    marker.set_enabled(true);
+  }
+  EXPECT_EQ(button.listener_count(), first + 2);
+  EXPECT_EQ(marker.OpenString, "Opens");
+  button.click();
+  EXPECT_EQ(g.state()["analytics"].size(), 1u) << "only the rewarded-video event";
+}
+
+std::size_t bytes_in(const std::filesystem::path& p) {
+  std::error_code ec;
+  const auto n = std::filesystem::file_size(p, ec);
+  return ec ? 0 : n;
+}
+
+struct LogCase {
+  const char* name;
+  const char* scene;
+  const char* config;  // empty: config/test.json
+  bool logs;
+};
+
+class DisableLogsTest : public ::testing::TestWithParam<LogCase> {};
+
+TEST_P(DisableLogsTest, TheFirstScenesSwitchHoldsForEveryLaterLine) {
+  const LogCase& c = GetParam();
+  test::TestGame g([&](app::RunOptions& o) {
+    if (*c.config) o.config = c.config;
+  });
+  g.load(c.scene);
+  g.step();
+  const std::size_t lines = g.game().log().lines().size();
+  const std::size_t bytes = bytes_in(g.data_dir() / "log.txt");
+  // Later scenes and the promotion feeds write through the same log.
+  g.load("tests/fixtures/services/popups.scene.json");
+  g.step();
+  g.game().log().info("SelfCrossPromo: descriptor read");
+  EXPECT_EQ(g.game().log().lines().size() > lines, c.logs);
+  EXPECT_EQ(bytes_in(g.data_dir() / "log.txt") > bytes, c.logs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Analytics, DisableLogsTest,
+    ::testing::Values(
+        LogCase{"ShowLogsOff", "tests/fixtures/services/quiet_start.scene.json", "", false},
+        LogCase{"ShowLogsOn", "tests/fixtures/services/loud_start.scene.json", "", true},
+        LogCase{"ReleaseBuildStaysQuiet", "tests/fixtures/services/loud_start.scene.json",
+                "tests/fixtures/services/quiet.config.json", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

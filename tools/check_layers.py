@@ -90,13 +90,17 @@ def main():
         reachable[module] |= {library_module[d] for d in closure(lib)}
 
     include = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+    listed = set(order)
     for module in order:
         folder = repo / module
         if not folder.is_dir():
             continue
-        for f in sorted(folder.iterdir()):
-            if f.suffix not in SOURCE_SUFFIXES:
-                continue
+        # The module's own files, in subfolders too, but not those of a module listed inside it.
+        files = [f for f in sorted(folder.rglob("*"))
+                 if f.suffix in SOURCE_SUFFIXES and not any(
+                     p.relative_to(repo).as_posix() in listed
+                     for p in f.parents if p != folder and folder in p.parents)]
+        for f in files:
             rel = f.relative_to(repo).as_posix()
             for target in include.findall(f.read_text(errors="replace")):
                 if module.startswith("engine/") and target.startswith(GAME_ROOTS):

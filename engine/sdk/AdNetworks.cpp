@@ -69,6 +69,7 @@ struct AdNetworks::Showing {
   bool rewarded = false;
   bool closable = false;
   float volume_before = 1;
+  float time_scale_before = 1;
   // Banners that were up: a screen shows one ad placement at a time.
   std::vector<int> banners_hidden;
   Ref<Object> root;
@@ -146,6 +147,10 @@ bool AdNetworks::show_full_screen(FullScreenAd ad) {
     s.volume_before = audio->listener_volume();
     audio->set_listener_volume(0);
   }
+  // A full-screen ad covers the app as the phone's own ad screen would, and the game stands still
+  // under it: a runner must not lose its lives while the child watches an ad.
+  s.time_scale_before = game_.clock().time_scale();
+  game_.clock().set_time_scale(0);
   for (auto& [id, b] : banners_)
     if (Object* v = b.view.get(); v && v->active_self()) {
       v->set_active(false);
@@ -238,6 +243,8 @@ void AdNetworks::finish_full_screen() {
   for (int id : s->banners_hidden)
     if (auto it = banners_.find(id); it != banners_.end())
       if (Object* v = it->second.view.get()) v->set_active(true);
+  // Only a scale nobody changed meanwhile is put back (a paused runner stays paused).
+  if (game_.clock().time_scale() == 0) game_.clock().set_time_scale(s->time_scale_before);
   float after = s->volume_before;
   if (Audio* audio = game_.subsystem<Audio>()) {
     // Someone who changed the volume while the ad showed made a newer choice; keep it.

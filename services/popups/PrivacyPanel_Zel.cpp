@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "ads/config/AdsInitilizer.h"
 #include "ads/config/AssignAdIds_Zel.h"
 #include "engine/core/Game.h"
 #include "engine/core/Object.h"
@@ -15,8 +16,9 @@ void PrivacyPanel_Zel::awake() {
 
 void PrivacyPanel_Zel::ShowPolicy() {
   run_guarded(game(), operation_location("PrivacyPanel_Zel", "ShowPolicy"), [&] {
-    // Step 1, AdsInitilizer.PersonlizedAds = true, belongs to the ad initialiser, which comes
-    // with the ad networks; the switch is set here once that type is in the build.
+    // Starting the networks (CallAdsNow, bound to the acceptance) clears it again, so a child's
+    // requests stay non-personalised.
+    AdsInitilizer::PersonlizedAds = true;
     if (game().settings().get_int(settings_keys::kPrivacyPolicy) == 1) {
       report_acceptance();
       PPPanel->set_active(false);

@@ -1,5 +1,5 @@
 // The advertising flow through the real binary: the networks start on the privacy acceptance
-// (called from the script: the popup's own binding is another module's), a coin video watched to
+// (the menu popup's Accept tap), a coin video watched to
 // the end, a lock video closed early, a three-video lock opened and a static interstitial as the
 // runner's pause asks for one; then the children's-app rules read from the state dump.
 #include <gtest/gtest.h>
@@ -57,8 +57,8 @@ TEST(AdsFlow, TheRunKeepsTheChildrensAppRules) {
   const json state = run_ads_script(dir);
   const json& ads = state["ads"];
   ASSERT_FALSE(ads.empty());
-  // No ad network starts before the privacy acceptance (the script's call at 0.5 s).
-  EXPECT_GE(ads[0]["at"].get<double>(), 0.5);
+  // No ad network starts before the privacy acceptance (the Accept tap at 4 s).
+  EXPECT_GE(ads[0]["at"].get<double>(), 4.0);
   int shown = 0, closed = 0, earned = 0;
   double volume_before = -1;
   for (const auto& a : ads) {

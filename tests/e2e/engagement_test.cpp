@@ -36,7 +36,7 @@ class AdStartStandIn : public engine::Component {
 
 struct Launch {
   ordered_json state;
-  int ad_starts = -1;  // counted by the stand-in; -1 when the build's own initialiser ran
+  int ad_starts = 0;  // AdMob initialisations (or the stand-in's count where the build has none)
   bool rate_us_drawn = false;
 };
 
@@ -83,7 +83,11 @@ class Engagement : public ::testing::Test {
       }
     }
     out.state = app::build_state(*game);
-    out.ad_starts = counter ? counter->calls : -1;
+    out.ad_starts = counter ? counter->calls : 0;
+    if (!counter)
+      for (const auto& record : out.state["ads"])
+        if (record.value("call", "") == "initialize" && record.value("network", "") == "admob")
+          ++out.ad_starts;
     return out;
   }
 
@@ -97,9 +101,7 @@ TEST_F(Engagement, ThreeLaunchesAcceptScheduleAndAskForARating) {
   EXPECT_EQ(first.state["settings"]["PrivacyPolicy"]["int"], 1);
   EXPECT_EQ(first.state["settings"]["privacy"]["int"], 1);
   EXPECT_EQ(first.state["settings"]["NotificationSent"]["int"], 1);
-  if (first.ad_starts >= 0) {
-    EXPECT_EQ(first.ad_starts, 1) << "the acceptance starts the ads";
-  }
+  EXPECT_EQ(first.ad_starts, 1) << "the acceptance starts the ads, once";
   const auto& notes = first.state["notifications"];
   ASSERT_EQ(notes.size(), 3u) << notes.dump(2);
   const double days[] = {1, 3, 7};
@@ -111,9 +113,7 @@ TEST_F(Engagement, ThreeLaunchesAcceptScheduleAndAskForARating) {
 
   const Launch second = launch("engagement_later_run.script.json", "engage_2_menu.png", 5);
   EXPECT_FALSE(second.rate_us_drawn);
-  if (second.ad_starts >= 0) {
-    EXPECT_EQ(second.ad_starts, 1) << "accepted before: the ads start at once";
-  }
+  EXPECT_EQ(second.ad_starts, 1) << "accepted before: the ads start at once";
   EXPECT_EQ(second.state["settings"]["ratePopupCount"]["int"], 3);
 
   const Launch third = launch("engagement_later_run.script.json", "engage_3_rate_us.png", 5);

@@ -102,20 +102,20 @@ const Flow kFlows[] = {
          EXPECT_TRUE(active(s, "/Canvas/GamePause"));
          EXPECT_EQ(s["time"]["timeScale"], 0);
        }},
-      {53.6, "3_ad_break",
+      {54.6, "3_ad_break",
        [](const json& s) {
          EXPECT_TRUE(active(s, "/Canvas/AdBreak"));
          EXPECT_FALSE(active(s, "/Canvas/GamePause"));
          EXPECT_GE(coins(s), 50) << "a good player has the first lock's price within a minute";
        }},
-      {126, "4_game_over",
+      {131.1, "4_game_over",
        [](const json& s) {
          EXPECT_TRUE(active(s, "/Canvas/GameOver"));
          EXPECT_FALSE(active(s, "/Canvas/Hint"));
          for (int i = 0; i < 5; ++i)
            EXPECT_FALSE(active(s, "/Canvas/Hud/Lives/Life" + std::to_string(i) + "/Full"));
        }},
-      {129, "5_end",
+      {134.1, "5_end",
        [](const json& s) {
          EXPECT_EQ(scene(s), "Selection");
          EXPECT_GE(coins(s), 150) << "the coins earned are kept";

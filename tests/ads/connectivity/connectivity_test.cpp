@@ -57,7 +57,7 @@ TEST(Connectivity, ASecondRequestWhileBusyIsDroppedALaterOneRuns) {
 
 TEST(Connectivity, TheBudgetGrowsByFrameTimeAndStandsStillWhilePaused) {
   Checker c;
-  c.t.game().network().configure(engine::NetworkKind::Wifi, std::nullopt);  // never answers
+  c.t.game().network().configure(engine::NetworkKind::Wifi, 1000000);  // no answer within the test
   c.ask();
   c.t.advance(2.5);
   EXPECT_EQ(c.answers, 0) << "a budget of 1.0 lasts about 3 s at 60 frames a second";

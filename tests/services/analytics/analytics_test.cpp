@@ -19,6 +19,15 @@ void add_ad_manager(test::TestGame& g) {
   g.game().world().create("AdManager").add_component<AssignAdIds_Zel>();
 }
 
+// The events other than the ad manager's own retention event at its creation.
+nlohmann::ordered_json taps_events(test::TestGame& g) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
+  const nlohmann::ordered_json state = g.state();
+  for (const auto& e : state["analytics"])
+    if (e["name"] != "Self Retention") out.push_back(e);
+  return out;
+}
+
 TEST(SendAnalyticsDetails, OneTapAtTheDefaultsIsOneRewardedAdEventAndTheButtonStillActs) {
   test::TestGame g;
   add_ad_manager(g);
@@ -26,7 +35,7 @@ TEST(SendAnalyticsDetails, OneTapAtTheDefaultsIsOneRewardedAdEventAndTheButtonSt
   g.step();
   g.tap("/Canvas/CoinVideoButton");
 
-  const auto events = g.state()["analytics"];
+  const auto events = taps_events(g);
   ASSERT_EQ(events.size(), 1u) << events.dump();
   EXPECT_EQ(events[0]["name"], "RewardedAd");
   EXPECT_EQ(events[0]["parameters"], nlohmann::ordered_json::parse(R"({"MainMenu": "Get Coins"})"));
@@ -59,7 +68,7 @@ TEST(GAEvents, EachEnableAddsOneListenerThatSendsNothing) {
   EXPECT_EQ(button.listener_count(), first + 2);
   EXPECT_EQ(marker.OpenString, "Opens");
   button.click();
-  EXPECT_EQ(g.state()["analytics"].size(), 1u) << "only the rewarded-video event";
+  EXPECT_EQ(taps_events(g).size(), 1u) << "only the rewarded-video event";
 }
 
 std::size_t bytes_in(const std::filesystem::path& p) {

@@ -47,6 +47,7 @@ void apply_platform_config(engine::Game& game, const RunOptions& options,
   game.device().set_info(std::move(info));
   game.network().configure(config.network, config.ping_reply_ms);
   game.analytics().set_enabled(config.analytics_enabled);
+  game.promo_feeds() = config.promo_feeds;
   // Only a window run on a desktop hands links to the browser; every run records them.
   game.links().set_launch(!options.headless);
 }

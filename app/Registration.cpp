@@ -9,6 +9,7 @@
 #include "games/assembler/Register.h"
 #include "games/colouring/Register.h"
 #include "games/placement/Register.h"
+#include "promo/panels/Register.h"
 #include "services/share/Register.h"
 #include "shell/Register.h"
 #include "shell/tweens/Register.h"
@@ -27,6 +28,7 @@ void register_game_types(engine::Game& game) {
   register_armor_types(game);
   register_share_types(game);
   register_colouring_types(game);
+  register_promo_types(game);
 }
 
 }  // namespace app

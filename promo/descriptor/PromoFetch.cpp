@@ -102,6 +102,12 @@ std::shared_ptr<FetchOperation> PromoFetcher::get(const std::string& url, std::s
 }
 
 void PromoFetcher::end_of_frame() {
+  using std::chrono::steady_clock;
+  if (game_.headless() && !workers_.empty()) {
+    const auto due = last_frame_ + std::chrono::microseconds(1'000'000 / 60);
+    if (steady_clock::now() < due) std::this_thread::sleep_until(due);
+  }
+  last_frame_ = steady_clock::now();
   for (auto it = workers_.begin(); it != workers_.end();) {
     if (it->op->is_done()) {
       it->thread.join();
@@ -118,7 +124,7 @@ std::size_t PromoFetcher::in_flight() const {
 
 PromoFetcher& PromoFetcher::of(engine::Game& game) {
   if (auto* f = game.subsystem<PromoFetcher>()) return *f;
-  return game.add_subsystem<PromoFetcher>();
+  return game.add_subsystem<PromoFetcher>(game);
 }
 
 std::shared_ptr<FetchOperation> fetch_text(engine::Game& game, const std::string& url) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -60,9 +61,12 @@ std::shared_ptr<FetchOperation> fetch_bytes(engine::Game& game, const std::strin
                                             std::size_t max_bytes);
 
 // Owns the worker threads: joins the finished ones after each frame and, when the game goes,
-// cancels and joins the rest so no worker outlives it.
+// cancels and joins the rest so no worker outlives it. A headless run simulates 1/60 s a frame
+// as fast as the machine goes; while requests are in flight it paces its frames at real time,
+// so the simulated clock cannot outrun the network (a frame never waits longer than 1/60 s).
 class PromoFetcher : public engine::Subsystem {
  public:
+  explicit PromoFetcher(engine::Game& game) : game_(game) {}
   ~PromoFetcher() override;
   FetchLimits& limits() { return limits_; }
   std::shared_ptr<FetchOperation> get(const std::string& url, std::size_t max_bytes);
@@ -77,8 +81,10 @@ class PromoFetcher : public engine::Subsystem {
     std::shared_ptr<FetchOperation> op;
     std::thread thread;
   };
+  engine::Game& game_;
   FetchLimits limits_;
   std::vector<Worker> workers_;
+  std::chrono::steady_clock::time_point last_frame_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace promo

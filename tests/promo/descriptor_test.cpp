@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/PlatformConfig.h"
+#include "engine/render/ImageLimits.h"
 #include "promo/descriptor/CrossPromoDescriptor.h"
 #include "promo/descriptor/PromoLinks.h"
 #include "tests/promo/PromoFixture.h"
@@ -152,6 +154,53 @@ TEST_F(VersionRule, FirstRunWithoutNetworkWritesNothingAndTheNextRunLoadsTheFeed
   EXPECT_TRUE(logged("SelfCrossPromo: First time file load"));
   EXPECT_EQ(test::read_file(settings(promo::kSelfCrossPromoFeed)), test::descriptor(server, 1, 2));
   EXPECT_TRUE(std::filesystem::exists(cached(promo::kSelfCrossPromoFeed, 1)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PictureCaps, HeadersGiveTheSizeBeforeAnyDecoding) {
+  for (bool jpeg : {false, true}) {
+    const std::string bytes = test::picture_bytes(jpeg, 24);
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const auto size = engine::peek_image_size(p, bytes.size());
+    ASSERT_TRUE(size) << jpeg;
+    EXPECT_EQ(size->width, 24);
+    EXPECT_EQ(size->height, 24);
+    EXPECT_FALSE(engine::peek_image_size(p, 20)) << jpeg;  // truncated header
+  }
+  const std::string text = "<svg/>";
+  EXPECT_FALSE(engine::peek_image_size(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+TEST(PromoConfig, FeedAddressesAreWebAddressesOrEmpty) {
+  const auto c = engine::PlatformConfig::parse(
+      R"({"selfCrossPromoLink": "https://feeds.example.test/self.json", "moreAppsLink": "",
+          "nativeAdsLink": "http://127.0.0.1:8765/n.json", "gifAdsDropboxLink": "http://x/g.json"})",
+      "c.json");
+  EXPECT_EQ(c.promo_feeds.self_cross_promo, "https://feeds.example.test/self.json");
+  EXPECT_EQ(c.promo_feeds.more_apps, "");
+  EXPECT_EQ(c.promo_feeds.gif_ads, "http://x/g.json");
+  EXPECT_TRUE(engine::PlatformConfig::parse("{}", "c.json").promo_feeds.native_ads.empty());
+  try {
+    engine::PlatformConfig::parse(R"({"nativeAdsLink": "file:///etc/passwd"})", "c.json");
+    FAIL() << "a file address was accepted";
+  } catch (const engine::ConfigError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "c.json: /nativeAdsLink: expected an http:// or https:// address, or \"\" for none");
+  }
+}
+
+TEST_F(VersionRule, AHalfWrittenFileLeftByAKillIsNeverTrusted) {
+  // A kill between writing and renaming leaves only the ".part" file beside the target.
+  std::filesystem::create_directories(data());
+  std::ofstream(settings(promo::kSelfCrossPromoFeed).string() + ".part")
+      << "{\"Version\": 99, \"Apps";
+  server.serve("/self.json", test::descriptor(server, 1, 1));
+  open_panel();
+  EXPECT_TRUE(logged("SelfCrossPromo: First time file load"));
+  EXPECT_EQ(test::read_file(settings(promo::kSelfCrossPromoFeed)), test::descriptor(server, 1, 1));
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+// Cross-promotion costs on the headless game: a more-apps page opening on a cached 100-entry
+// descriptor with its 100 pictures (time to the first drawn frame that shows the feed's rows),
+// and the frame time while the 100 pictures download from a loopback server.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/render/RenderSystem.h"
+#include "tests/promo/PromoFixture.h"
+
+namespace {
+
+constexpr int kApps = 100;
+
+using Clock = std::chrono::steady_clock;
+
+std::string hundred_apps(const test::FeedServer& server) {
+  return test::descriptor(server, 1, kApps);
+}
+
+void serve_pictures(test::FeedServer& server, int delay_ms) {
+  const std::string png = test::picture_bytes(false, 128);
+  for (int i = 0; i < kApps; ++i)
+    server.serve("/pic" + std::to_string(i) + ".png",
+                 test::FeedServer::Route{.body = png, .type = "image/png", .delay_ms = delay_ms});
+}
+
+int row_count(test::TestGame& t) {
+  int n = 0;
+  for (engine::Object* row : t.find("/Canvas/MoreApps/Viewport/Content")->children())
+    n += !row->is_destroying();
+  return n;
+}
+
+void BM_FirstPanelFrameFromA100EntryCache(benchmark::State& state) {
+  test::FeedServer server;
+  serve_pictures(server, 0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    MoreAppsHandler::_updatesChecked = true;  // measure the cache, not the update check
+    test::TestGame t;
+    const std::filesystem::path dir = t.data_dir();
+    std::filesystem::create_directories(dir);
+    std::ofstream(promo::settings_path(dir, promo::kMoreAppsFeed)) << hundred_apps(server);
+    const std::string png = test::picture_bytes(false, 128);
+    for (int i = 0; i < kApps; ++i)
+      std::ofstream(promo::picture_path(dir, promo::kMoreAppsFeed, i), std::ios::binary) << png;
+    state.ResumeTiming();
+    t.load("tests/fixtures/promo/more_apps.scene.json");
+    while (row_count(t) != kApps) t.step();
+    t.game().subsystem<engine::RenderSystem>()->draw_frame();
+  }
+}
+BENCHMARK(BM_FirstPanelFrameFromA100EntryCache)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_FrameTimeWhile100PicturesDownload(benchmark::State& state) {
+  test::FeedServer server;
+  serve_pictures(server, 5);
+  server.serve("/more.json", hundred_apps(server));
+  for (auto _ : state) {
+    MoreAppsHandler::_updatesChecked = false;
+    test::TestGame t;
+    t.game().promo_feeds().more_apps = server.url("/more.json");
+    t.load("tests/fixtures/promo/more_apps.scene.json");
+    std::vector<double> frames;
+    auto* render = t.game().subsystem<engine::RenderSystem>();
+    while (row_count(t) != kApps && frames.size() < 60 * 60) {
+      const auto start = Clock::now();
+      t.step();
+      render->draw_frame();  // as a window run would
+      frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
+    state.counters["max_ms"] = frames.back();
+  }
+}
+BENCHMARK(BM_FrameTimeWhile100PicturesDownload)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -61,13 +61,17 @@ def motif(kind):
             f'<rect x="95" y="18" width="10" height="24" fill="#FF5A4E" {s}/>')
 
 
-def svg(width, height, colours, kind, motif_box):
+def svg(width, height, colours, kind, motif_box, rounded=True):
     light, mid, dark = colours
     x, y, size = motif_box
+    # Cards and posters are also served as JPEG, which has no transparency: they fill their
+    # whole rectangle so no corner turns black.
+    radius = min(width, height) // 8 if rounded else 0
+    inset = 6 if rounded else 3
     scale = size / 200.0
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
             f'viewBox="0 0 {width} {height}">\n<defs>{gradient("bg", light, mid, dark)}</defs>\n'
-            f'<rect x="6" y="6" width="{width - 12}" height="{height - 12}" rx="{min(width, height) // 8}" '
+            f'<rect x="{inset}" y="{inset}" width="{width - 2 * inset}" height="{height - 2 * inset}" rx="{radius}" '
             f'fill="url(#bg)" stroke="{NAVY}" stroke-width="7"/>\n'
             f'<ellipse cx="{width * 0.3:.0f}" cy="{height * 0.16:.0f}" rx="{width * 0.16:.0f}" '
             f'ry="{height * 0.05:.0f}" fill="#FFFFFF" fill-opacity="0.45"/>\n'
@@ -80,8 +84,8 @@ def main():
         colours = (light, mid, dark)
         files = {
             f"{name}_icon.svg": svg(128, 128, colours, kind, (14, 14, 100)),
-            f"{name}_card.svg": svg(400, 240, colours, kind, (110, 30, 180)),
-            f"{name}_poster.svg": svg(554, 654, colours, kind, (77, 150, 400)),
+            f"{name}_card.svg": svg(400, 240, colours, kind, (110, 30, 180), rounded=False),
+            f"{name}_poster.svg": svg(554, 654, colours, kind, (77, 150, 400), rounded=False),
         }
         for file, text in files.items():
             with open(os.path.join(OUT, file), "w") as f:

@@ -93,7 +93,7 @@ def gif_panel(path, loader=False, is_cross=True, close_click=()):
         {"type": "GifCrossPromotionHandler_Zel", "IsCrossPromo": is_cross, "logOn": True,
          "PromoImage": path + "/Poster", "CrossBTN": path + "/Close", "MoreGames": path + "/MoreGames",
          "PlayBtn": path + "/Poster", "GameLogo": path + "/Logo"}], [
-        node("Logo", (0, 0), (300, 354), [{"type": "Image", "sprite": "art/robot_full.svg", "preserveAspect": True}]),
+        node("Logo", (0, 0), (180, 300), [{"type": "Image", "sprite": "art/robot_full.svg", "preserveAspect": True}]),
         node("Poster", (0, 0), (277, 327), [{"type": "RawImage"}, {"type": "Button"}], [badge()]),
         node("Close", (-150, 175), (48, 48), [{"type": "Image", "color": "#FF5A4E"}, {"type": "Button", "onClick": close_click}],
              [label("x", (0, 0), (48, 48), 30)]),

@@ -1,10 +1,10 @@
 // Cross-promotion costs on the headless game: a more-apps page opening on a cached 100-entry
 // descriptor with its 100 pictures (time to the first drawn frame that shows the feed's rows),
-// and the frame time while the 100 pictures download from a loopback server.
+// and the main thread's work per frame while the 100 pictures download from a loopback server.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <algorithm>
-#include <chrono>
 
 #include "engine/render/RenderSystem.h"
 #include "tests/promo/PromoFixture.h"
@@ -13,7 +13,13 @@ namespace {
 
 constexpr int kApps = 100;
 
-using Clock = std::chrono::steady_clock;
+// The main thread's own work in a frame: a headless run also sleeps to real time while requests
+// are in flight (PromoFetcher), and that wait is not the frame's cost.
+double thread_cpu_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
 
 std::string hundred_apps(const test::FeedServer& server) {
   return test::descriptor(server, 1, kApps);
@@ -66,11 +72,21 @@ void BM_FrameTimeWhile100PicturesDownload(benchmark::State& state) {
     std::vector<double> frames;
     auto* render = t.game().subsystem<engine::RenderSystem>();
     while (row_count(t) != kApps && frames.size() < 60 * 60) {
-      const auto start = Clock::now();
+      const double start = thread_cpu_ms();
       t.step();
       render->draw_frame();  // as a window run would
-      frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      frames.push_back(thread_cpu_ms() - start);
     }
+    // The same page once every picture is in, for comparison.
+    std::vector<double> idle;
+    for (int i = 0; i < 60; ++i) {
+      const double start = thread_cpu_ms();
+      t.step();
+      render->draw_frame();
+      idle.push_back(thread_cpu_ms() - start);
+    }
+    std::sort(idle.begin(), idle.end());
+    state.counters["idle_median_ms"] = idle[idle.size() / 2];
     std::sort(frames.begin(), frames.end());
     state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["median_ms"] = frames[frames.size() / 2];

@@ -51,6 +51,7 @@ void apply_platform_config(engine::Game& game, const RunOptions& options,
   game.network().configure(config.network, config.ping_reply_ms);
   game.network().set_ping_target(config.ping_target);
   game.analytics().set_enabled(config.analytics_enabled);
+  game.promo_feeds() = config.promo_feeds;
   if (config.analytics_url) game.analytics().set_upload(&game.http(), *config.analytics_url);
   if (config.remote_config) game.remote_config().set_source(*config.remote_config);
   engine::HttpOptions limits;

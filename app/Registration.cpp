@@ -14,6 +14,7 @@
 #include "games/runner/Register.h"
 #include "games/swipelist/Register.h"
 #include "services/Register.h"
+#include "promo/panels/Register.h"
 #include "services/share/Register.h"
 #include "shell/Register.h"
 #include "shell/tweens/Register.h"
@@ -37,6 +38,7 @@ void register_game_types(engine::Game& game) {
   register_effects_types(game);
   register_swipelist_types(game);
   register_engagement_types(game);
+  register_promo_types(game);
 }
 
 }  // namespace app

@@ -71,6 +71,8 @@ class Game {
   Analytics& analytics() { return analytics_; }
   Network& network() { return network_; }
   Notifications& notifications() { return notifications_; }
+  // The cross-promotion descriptor addresses of the platform configuration.
+  PromoFeedLinks& promo_feeds() { return promo_feeds_; }
 
   template <class S, class... Args>
   S& add_subsystem(Args&&... args) {
@@ -130,6 +132,7 @@ class Game {
   Analytics analytics_{log_};
   Network network_{clock_};
   Notifications notifications_{log_};
+  PromoFeedLinks promo_feeds_;
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<World> world_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;

@@ -73,6 +73,15 @@ std::string read_text(const json& v, const std::filesystem::path& file,
   return v.get<std::string>();
 }
 
+// An address a feed may download from; the empty text leaves the feed without one.
+std::string read_feed_link(const json& v, const std::filesystem::path& file,
+                           const std::string& pointer) {
+  std::string link = read_text(v, file, pointer);
+  if (!link.empty() && link.rfind("http://", 0) != 0 && link.rfind("https://", 0) != 0)
+    fail(file, pointer, "expected an http:// or https:// address, or \"\" for none");
+  return link;
+}
+
 }  // namespace
 
 const char* network_kind_name(NetworkKind kind) {
@@ -189,6 +198,22 @@ PlatformConfig PlatformConfig::parse(const std::string& text, const std::filesys
        [&](const json& v, const std::string& p) {
          if (!v.is_boolean()) fail(file, p, "expected true or false");
          c.logs_enabled = v.get<bool>();
+       }},
+      {"selfCrossPromoLink",
+       [&](const json& v, const std::string& p) {
+         c.promo_feeds.self_cross_promo = read_feed_link(v, file, p);
+       }},
+      {"moreAppsLink",
+       [&](const json& v, const std::string& p) {
+         c.promo_feeds.more_apps = read_feed_link(v, file, p);
+       }},
+      {"nativeAdsLink",
+       [&](const json& v, const std::string& p) {
+         c.promo_feeds.native_ads = read_feed_link(v, file, p);
+       }},
+      {"gifAdsDropboxLink",
+       [&](const json& v, const std::string& p) {
+         c.promo_feeds.gif_ads = read_feed_link(v, file, p);
        }},
   };
   for (const auto& [key, value] : root.items()) {

@@ -18,6 +18,14 @@ class ConfigError : public std::runtime_error {
 
 enum class NetworkKind { Wifi, Cellular, None };
 
+// Where each cross-promotion feed downloads its descriptor; empty: that feed stays on its cache.
+struct PromoFeedLinks {
+  std::string self_cross_promo;  // "selfCrossPromoLink"
+  std::string more_apps;         // "moreAppsLink"
+  std::string native_ads;        // "nativeAdsLink"
+  std::string gif_ads;           // "gifAdsDropboxLink"
+};
+
 const char* network_kind_name(NetworkKind kind);
 
 // Every optional field left empty means "ask the machine".
@@ -55,6 +63,8 @@ struct PlatformConfig {
   // "logsEnabled": whether this build writes a log at all; a release configuration sets it off
   // and the start-up scene's DisableLogs applies it.
   bool logs_enabled = true;
+  // The cross-promotion descriptor addresses: http or https, or empty.
+  PromoFeedLinks promo_feeds;
 
   // Reads and validates a file; every key must be known. Throws ConfigError.
   static PlatformConfig load(const std::filesystem::path& file);

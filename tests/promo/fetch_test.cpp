@@ -1,0 +1,119 @@
+// The feeds' network access against a misbehaving server: every fault ends as a failed request
+// with a reason, no frame waits for the network, and a panel keeps its cache and what it shows.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "engine/core/Object.h"
+#include "engine/ui/Image.h"
+#include "promo/descriptor/PromoFetch.h"
+#include "tests/promo/PromoFixture.h"
+
+namespace {
+
+using Route = test::FeedServer::Route;
+
+struct Fault {
+  const char* name;
+  Route route;
+  const char* error_part;  // in the request's error text
+};
+
+std::vector<Fault> faults() {
+  return {
+      {"error status", Route{.status = 503, .body = "busy"}, "HTTP 503"},
+      {"not found", Route{.status = 404}, "HTTP 404"},
+      {"timeout", Route{.body = "{}", .delay_ms = 1500}, "Timeout"},
+      {"slow drip", Route{.body = std::string(400, ' '), .drip_ms = 20}, "Timeout"},
+      {"oversize body", Route{.body = std::string(5000, ' ')}, "larger than"},
+      {"redirect loop", Route{.status = 302, .location = "/feed.json"}, "redirect"},
+  };
+}
+
+class FetchFaults : public test::PromoTest {
+ protected:
+  void SetUp() override {
+    PromoTest::SetUp();
+    auto& limits = promo::PromoFetcher::of(game()).limits();
+    limits.total_timeout_ms = 600;
+    limits.max_text_bytes = 4096;
+  }
+};
+
+TEST_F(FetchFaults, EveryFaultFailsWithAReasonAndNoFrameWaits) {
+  for (const Fault& f : faults()) {
+    SCOPED_TRACE(f.name);
+    server.serve("/feed.json", f.route);
+    auto op = promo::fetch_text(game(), server.url("/feed.json"));
+    double slowest = 0;
+    ASSERT_TRUE(test::step_until(t, [&] {
+      const auto start = std::chrono::steady_clock::now();
+      t.step();
+      slowest = std::max(
+          slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      return op->is_done();
+    }));
+    EXPECT_FALSE(op->result().ok);
+    EXPECT_TRUE(op->failed());
+    EXPECT_NE(op->result().error.find(f.error_part), std::string::npos) << op->result().error;
+    EXPECT_LT(slowest, 0.1);
+  }
+}
+
+TEST_F(FetchFaults, OnlyWebAddressesAreRequested) {
+  for (const char* url : {"", "file:///etc/hostname", "ftp://127.0.0.1/x"}) {
+    auto op = promo::fetch_text(game(), url);
+    ASSERT_TRUE(test::step_until(t, [&] { return op->is_done(); }));
+    EXPECT_FALSE(op->result().ok) << url;
+  }
+  server.serve("/ok.json", "{\"Version\": 1}");
+  auto op = promo::fetch_text(game(), server.url("/ok.json"));
+  ASSERT_TRUE(test::step_until(t, [&] { return op->is_done(); }));
+  EXPECT_TRUE(op->result().ok);
+  EXPECT_EQ(op->result().status, 200);
+  EXPECT_EQ(op->result().body, "{\"Version\": 1}");
+}
+
+TEST_F(FetchFaults, APanelKeepsItsCacheAndItsPictureThroughEveryFault) {
+  std::vector<Fault> all = faults();
+  all.push_back({"invalid JSON", Route{.body = "{\"Version\": 9, \"AppsList-Android\": ["}, ""});
+  for (const Fault& f : all) {
+    SCOPED_TRACE(f.name);
+    SelfCrossPromotionHandler::_updatesChecked = false;
+    const std::string cached = test::descriptor(server, 1, 2);
+    write_cache(promo::kSelfCrossPromoFeed, cached, 2);
+    server.serve("/feed.json", f.route);
+    game().promo_feeds().self_cross_promo = server.url("/feed.json");
+    t.load("tests/fixtures/promo/self.scene.json");
+    settle();
+    EXPECT_EQ(test::read_file(settings(promo::kSelfCrossPromoFeed)), cached);
+    engine::Object* picture = t.find("/Canvas/SelfPromo/Picture");
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->active_self());
+    EXPECT_TRUE(picture->get_component<engine::Image>()->sprite());
+  }
+  EXPECT_TRUE(logged("SelfCrossPromo: Error parsing downloaded descriptor file"));
+}
+
+TEST_F(FetchFaults, RefusesPictureAddressesThatAreNotWebAddressesAndOversizePictures) {
+  const std::string doc = R"({"Version": 1, "AppsList-Android": [
+      {"Id": "com.a", "IconUrl": "file:///etc/hostname"},
+      {"Id": "com.b", "IconUrl": ")" +
+                          server.url("/huge.png") + R"("},
+      {"Id": "com.c", "IconUrl": ")" +
+                          server.url("/pic2.png") + R"("}]})";
+  server.serve("/huge.png", test::picture_bytes(false, 2100), "image/png");
+  server.serve("/feed.json", doc);
+  game().promo_feeds().self_cross_promo = server.url("/feed.json");
+  t.load("tests/fixtures/promo/self.scene.json");
+  settle();
+  EXPECT_TRUE(
+      logged("SelfCrossPromo: Refused picture address (not http or https): file:///etc/hostname"));
+  EXPECT_TRUE(logged("larger than 2048 pixels a side"));
+  EXPECT_EQ(count_lines("SelfCrossPromo: Failded to load image"), 2);
+  EXPECT_FALSE(std::filesystem::exists(cached(promo::kSelfCrossPromoFeed, 0)));
+  EXPECT_FALSE(std::filesystem::exists(cached(promo::kSelfCrossPromoFeed, 1)));
+  EXPECT_TRUE(std::filesystem::exists(cached(promo::kSelfCrossPromoFeed, 2)));  // the pass went on
+}
+
+}  // namespace

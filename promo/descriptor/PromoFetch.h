@@ -1,16 +1,12 @@
 // The promotion feeds' one access to the network: descriptors as text, pictures as bytes, each
-// an operation a routine awaits (`co_await engine::wait_for(op)`), finished on the main thread.
-// Temporary until the engine's HTTP client is merged: this body is libcurl on one worker thread
-// per request; only fetch_text and fetch_bytes should change when it moves to `game.http()`.
+// an operation a routine awaits (`co_await engine::wait_for(op)`), through the engine's HTTP
+// client and finished on the main thread.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Subsystem.h"
@@ -29,22 +25,17 @@ struct FetchResult {
   std::string error;  // why it failed, for the log: "HTTP 404", "Timeout was reached", ...
 };
 
-// One request. `is_done()` turns true on the main thread's next poll after the worker ends;
+// One request. `is_done()` turns true on the main thread when the answer is handed over;
 // `result()` may be read from then on.
 class FetchOperation : public engine::AsyncOperation {
  public:
-  bool is_done() const override { return done_.load(std::memory_order_acquire); }
+  bool is_done() const override { return done_; }
   const FetchResult& result() const { return result_; }
-
-  // The worker's side.
   void finish(FetchResult r);
-  bool cancelled() const { return cancel_.load(std::memory_order_relaxed); }
-  void cancel() { cancel_.store(true, std::memory_order_relaxed); }
 
  private:
   FetchResult result_;
-  std::atomic<bool> done_{false};
-  std::atomic<bool> cancel_{false};
+  bool done_ = false;
 };
 
 struct FetchLimits {
@@ -60,14 +51,12 @@ std::shared_ptr<FetchOperation> fetch_text(engine::Game& game, const std::string
 std::shared_ptr<FetchOperation> fetch_bytes(engine::Game& game, const std::string& url,
                                             std::size_t max_bytes);
 
-// Owns the worker threads: joins the finished ones after each frame and, when the game goes,
-// cancels and joins the rest so no worker outlives it. A headless run simulates 1/60 s a frame
-// as fast as the machine goes; while requests are in flight it paces its frames at real time,
-// so the simulated clock cannot outrun the network (a frame never waits longer than 1/60 s).
+// The feeds' limits and requests in flight. A headless run simulates 1/60 s a frame as fast as
+// the machine goes; while a feed's requests are in flight it paces its frames at real time, so
+// the simulated clock cannot outrun a loopback download (a frame never waits longer than 1/60 s).
 class PromoFetcher : public engine::Subsystem {
  public:
   explicit PromoFetcher(engine::Game& game) : game_(game) {}
-  ~PromoFetcher() override;
   FetchLimits& limits() { return limits_; }
   std::shared_ptr<FetchOperation> get(const std::string& url, std::size_t max_bytes);
   void end_of_frame() override;
@@ -77,13 +66,9 @@ class PromoFetcher : public engine::Subsystem {
   static PromoFetcher& of(engine::Game& game);
 
  private:
-  struct Worker {
-    std::shared_ptr<FetchOperation> op;
-    std::thread thread;
-  };
   engine::Game& game_;
   FetchLimits limits_;
-  std::vector<Worker> workers_;
+  std::vector<std::shared_ptr<FetchOperation>> in_flight_;
   std::chrono::steady_clock::time_point last_frame_ = std::chrono::steady_clock::now();
 };
 

@@ -75,6 +75,8 @@ class PromoFlow : public ::testing::Test {
   }
   // Main menu → Loading_MoreGames → More_Games → Featured_Apps, checking each screen.
   void play_through(test::TestGame& t, const std::string& run_name) {
+    // Accepted on an earlier day: the privacy popup would otherwise cover the menu.
+    t.game().settings().set_int("PrivacyPolicy", 1);
     t.load("Main_Menu");
     t.tap("/Canvas/OurGamesButton");
     run(t, 1.0);

@@ -23,8 +23,8 @@ std::vector<Fault> faults() {
   return {
       {"error status", Route{.status = 503, .body = "busy"}, "HTTP 503"},
       {"not found", Route{.status = 404}, "HTTP 404"},
-      {"timeout", Route{.body = "{}", .delay_ms = 1500}, "Timeout"},
-      {"slow drip", Route{.body = std::string(400, ' '), .drip_ms = 20}, "Timeout"},
+      {"timeout", Route{.body = "{}", .delay_ms = 1500}, "timed out"},
+      {"slow drip", Route{.body = std::string(400, ' '), .drip_ms = 20}, "timed out"},
       {"oversize body", Route{.body = std::string(5000, ' ')}, "larger than"},
       {"redirect loop", Route{.status = 302, .location = "/feed.json"}, "redirect"},
   };

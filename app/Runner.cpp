@@ -23,7 +23,7 @@ namespace {
 constexpr const char* kProgram = "robot-workshop: ";
 
 void run_headless(engine::Game& game, ScriptPlayer& player, double seconds) {
-  while (!game.quit_requested() && game.clock().real_time() < seconds - 1e-9) {
+  while (!game.quit_requested() && game.clock().real_time() < seconds - engine::kTimeTolerance) {
     // The frame about to run lasts exactly 1/60 s, so its time is known before it starts.
     player.before_frame(static_cast<double>(game.clock().frame() + 1) *
                         engine::Clock::kHeadlessStep);

@@ -103,7 +103,7 @@ void run_window_loop(engine::Game& game, ScriptPlayer& player, std::optional<dou
       cursor_shown = input->cursor_visible();
       SDL_ShowCursor(cursor_shown ? SDL_ENABLE : SDL_DISABLE);
     }
-    if (seconds && game.clock().real_time() >= *seconds - 1e-9) break;
+    if (seconds && game.clock().real_time() >= *seconds - engine::kTimeTolerance) break;
 
     const auto spent = std::chrono::duration<double>(Clock::now() - last).count();
     if (spent < kTargetFrame)

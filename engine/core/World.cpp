@@ -147,7 +147,7 @@ void World::run_updates() {
   for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->live_index_ = i;
 }
 
-void World::destroy(Object& object, float delay) {
+void World::destroy(Object& object, double delay) {
   if (delay > 0) {
     Handle h = object.handle_;
     game_.scheduler().call_later(this, "Destroy", delay, -1, [this, h] {

@@ -36,7 +36,7 @@ class World {
   Object& clone(const Object& original, Object* parent = nullptr);
 
   // Destroys at the end of the frame, or after `delay` seconds of game time.
-  void destroy(Object& object, float delay = 0);
+  void destroy(Object& object, double delay = 0);
   void destroy(Component& component);
   void flush_destroys();
   // Scene change: every root that does not survive, and every template, is destroyed now.

@@ -4,10 +4,6 @@
 
 namespace engine {
 
-namespace {
-constexpr double kEpsilon = 1e-9;
-}
-
 Scheduler::~Scheduler() {
   for (auto& s : routines_) {
     if (s->root && !s->running) s->root.destroy();
@@ -101,9 +97,9 @@ bool Scheduler::is_due(const Wait& w) const {
   if (w.frame >= clock_.frame()) return false;
   switch (w.kind) {
     case Kind::GameTime:
-      return clock_.game_time() + kEpsilon >= w.due;
+      return clock_.game_time() + kTimeTolerance >= w.due;
     case Kind::RealTime:
-      return clock_.real_time() + kEpsilon >= w.due;
+      return clock_.real_time() + kTimeTolerance >= w.due;
     case Kind::NextFrame:
       return true;
     case Kind::Condition:
@@ -136,7 +132,7 @@ void Scheduler::run_due() {
   const std::size_t count = calls_.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (calls_[i].cancelled || calls_[i].frame >= clock_.frame()) continue;
-    if (clock_.game_time() + kEpsilon < calls_[i].due) continue;
+    if (clock_.game_time() + kTimeTolerance < calls_[i].due) continue;
     auto fn = calls_[i].fn;  // the call may add calls and reallocate the vector
     if (calls_[i].repeat >= 0) {
       calls_[i].due += calls_[i].repeat;

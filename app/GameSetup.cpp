@@ -10,6 +10,7 @@
 #include "engine/input/Install.h"
 #include "engine/physics/Install.h"
 #include "engine/render/Install.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/tween/Install.h"
 #include "engine/ui/Install.h"
 
@@ -73,6 +74,17 @@ std::unique_ptr<engine::Game> build_game(const RunOptions& options,
   install_modules(*game, options, config);
   register_app_types(*game);
   register_game_types(*game);
+  // SVG rasters are read from the data directory's cache from the first scene on; they are
+  // written there only once open_storage has opened the directory.
+  if (auto* render = game->subsystem<engine::RenderSystem>()) {
+    try {
+      const auto dir =
+          options.data_dir.empty() ? engine::DataDirs::default_persistent() : options.data_dir;
+      render->raster_cache().set_directory(engine::DataDirs{dir}.cache() / "raster");
+    } catch (const std::exception&) {
+      // No home directory: open_storage says so; the rasters are simply made each run.
+    }
+  }
   return game;
 }
 
@@ -86,6 +98,7 @@ void open_storage(engine::Game& game, const RunOptions& options) {
     throw std::runtime_error(dirs.persistent.string() +
                              ": cannot create the data directory: " + e.code().message());
   }
+  if (auto* render = game.subsystem<engine::RenderSystem>()) render->raster_cache().allow_writes();
   game.log().open_file(dirs.persistent / "log.txt");
   game.set_settings(engine::SettingsStore::open(dirs.persistent / "settings.db", game.log()));
 }

@@ -8,7 +8,8 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-  const char* in = argc > 1 ? argv[1] : RW_SOURCE_DIR "/tests/fixtures/render/sample_scene.png";
+  const char* in =
+      argc > 1 && *argv[1] ? argv[1] : RW_SOURCE_DIR "/tests/fixtures/render/sample_scene.png";
   const char* out = argc > 2 ? argv[2] : "/tmp/bare_first_frame.png";
   IMG_Init(IMG_INIT_PNG);
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);

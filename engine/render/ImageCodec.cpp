@@ -307,13 +307,19 @@ std::shared_ptr<Texture> load_image_file(const std::filesystem::path& file, cons
 }
 
 bool write_file(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+  return write_file(file, {std::span<const uint8_t>(bytes)});
+}
+
+bool write_file(const std::filesystem::path& file,
+                std::initializer_list<std::span<const uint8_t>> pieces) {
   std::error_code ec;
   const auto tmp = file.string() + ".part";
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    for (const auto& piece : pieces)
+      out.write(reinterpret_cast<const char*>(piece.data()),
+                static_cast<std::streamsize>(piece.size()));
     if (!out) {
       out.close();
       std::filesystem::remove(tmp, ec);

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,7 +45,11 @@ std::shared_ptr<Texture> load_image_file(const std::filesystem::path& file, cons
                                          int width = 0, int height = 0,
                                          RasterCache* cache = nullptr);
 
-// Writes bytes to a file; false (and nothing half-written left behind) when it cannot.
+// Writes bytes to a file; false (and nothing half-written left behind) when it cannot. The
+// file is written whole under another name and then renamed, so a reader never sees half of it.
 bool write_file(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
+// The same for bytes in several pieces, written one after another.
+bool write_file(const std::filesystem::path& file,
+                std::initializer_list<std::span<const uint8_t>> pieces);
 
 }  // namespace engine

@@ -5,19 +5,17 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <span>
+#include <string_view>
 #include <system_error>
 
-#include "engine/render/ImageCodec.h"
+#include "engine/render/ImageCodec.h"  // the size limit
 
 namespace engine {
 
 namespace {
 
-constexpr char kMagic[] = "RWRASTER1\n";
-
-void put_u32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
+constexpr std::string_view kMagic = "RWRASTER1\n";
 
 uint32_t get_u32(const uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -106,20 +104,23 @@ void RasterCache::store(const std::filesystem::path& file, int width, int height
 }
 
 void RasterCache::write(const Pending& p) {
+  uint8_t dims[8];
+  const auto w = static_cast<uint32_t>(p.pixels->width());
+  const auto h = static_cast<uint32_t>(p.pixels->height());
+  for (int i = 0; i < 4; ++i) {
+    dims[i] = static_cast<uint8_t>(w >> (8 * i));
+    dims[4 + i] = static_cast<uint8_t>(h >> (8 * i));
+  }
   const std::string head = std::string(kMagic) + p.key + "\n";
-  std::vector<uint8_t> bytes;
-  bytes.reserve(head.size() + 8 + p.pixels->data().size());
-  bytes.assign(head.begin(), head.end());
-  put_u32(bytes, static_cast<uint32_t>(p.pixels->width()));
-  put_u32(bytes, static_cast<uint32_t>(p.pixels->height()));
-  bytes.insert(bytes.end(), p.pixels->data().begin(), p.pixels->data().end());
   std::error_code ec;
   std::filesystem::create_directories(p.entry.parent_path(), ec);
   // A cache that cannot be written only costs the next start its time.
-  if (!ec && write_file(p.entry, bytes)) {
-    std::lock_guard lock(mutex_);
-    ++writes_;
-  }
+  if (ec ||
+      !write_file(p.entry, {std::span(reinterpret_cast<const uint8_t*>(head.data()), head.size()),
+                            std::span<const uint8_t>(dims), std::span(p.pixels->data())}))
+    return;
+  std::lock_guard lock(mutex_);
+  ++writes_;
 }
 
 int64_t RasterCache::hits() const {

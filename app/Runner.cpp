@@ -58,7 +58,7 @@ int run(const RunOptions& options, std::ostream& out, std::ostream& err) {
   // Pictures are megabytes each and come and go with scenes. Left to itself glibc raises its
   // mmap threshold after the first one is freed and keeps the later ones in the heap, whose
   // freed pages stay resident; a fixed threshold hands them back to the system when freed.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 #endif
   std::unique_ptr<engine::Game> game;
   std::optional<Script> script;

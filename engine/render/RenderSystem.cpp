@@ -27,6 +27,8 @@ RenderSystem::RenderSystem(Game& game, std::unique_ptr<RenderBackend> backend)
     : game_(game), backend_(std::move(backend)), raster_cache_(std::make_shared<RasterCache>()) {
   int i = 0;
   for (std::string_view name : kFixedLayers) layers_.emplace(std::string(name), i++);
+  if (auto* window = dynamic_cast<WindowBackend*>(backend_.get()))
+    game_.log().info(window->renderer_choice());
 }
 
 RenderSystem::~RenderSystem() = default;

@@ -182,17 +182,25 @@ void WindowBackend::end_frame() {
     return;
   }
   redraw_ = false;
-  SDL_SetRenderTarget(renderer_, frame_);
-  replay();
-  SDL_SetRenderTarget(renderer_, nullptr);
-  // The letterbox bars exist only when the window's shape differs from the logical screen's.
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  if (out_w != width_ || out_h != height_) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+  // SDL's software renderer draws a window of exactly the logical size straight into the
+  // window's own pixels; the frame texture (and its copy each frame) is for scaling.
+  direct_ = !accelerated_ && out_w == width_ && out_h == height_;
+  if (direct_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    replay();
+  } else {
+    SDL_SetRenderTarget(renderer_, frame_);
+    replay();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    // The letterbox bars exist only when the window's shape differs from the logical screen's.
+    if (out_w != width_ || out_h != height_) {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+    }
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
   }
-  SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
   commands_.swap(shown_commands_);
   ++shown_;
@@ -200,7 +208,7 @@ void WindowBackend::end_frame() {
 
 std::shared_ptr<Texture> WindowBackend::read_pixels() {
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, frame_);
+  SDL_SetRenderTarget(renderer_, direct_ ? nullptr : frame_);
   auto t = SdlBackend::read_pixels();
   SDL_SetRenderTarget(renderer_, previous);
   return t;

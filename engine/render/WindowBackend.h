@@ -69,6 +69,7 @@ class WindowBackend final : public SdlBackend {
   std::vector<Command> commands_;
   std::vector<Command> shown_commands_;  // the last frame shown
   bool redraw_ = true;
+  bool direct_ = false;  // the last frame shown was drawn straight into the window
   int64_t shown_ = 0;
   int64_t skipped_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "engine/physics/Install.h"
 #include "engine/render/Install.h"
 #include "engine/sdk/Install.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/tween/Install.h"
 #include "engine/ui/Install.h"
 #include "engine/ui/Toasts.h"
@@ -91,6 +92,17 @@ std::unique_ptr<engine::Game> build_game(const RunOptions& options,
   install_modules(*game, options, config);
   register_app_types(*game);
   register_game_types(*game);
+  // SVG rasters are read from the data directory's cache from the first scene on; they are
+  // written there only once open_storage has opened the directory.
+  if (auto* render = game->subsystem<engine::RenderSystem>()) {
+    try {
+      const auto dir =
+          options.data_dir.empty() ? engine::DataDirs::default_persistent() : options.data_dir;
+      render->raster_cache().set_directory(engine::DataDirs{dir}.cache() / "raster");
+    } catch (const std::exception&) {
+      // No home directory: open_storage says so; the rasters are simply made each run.
+    }
+  }
   return game;
 }
 
@@ -107,6 +119,7 @@ void open_storage(engine::Game& game, const RunOptions& options) {
   // Taken before the log file opens, so a second copy leaves the running one's files alone; the
   // store joins this lock and keeps it for the rest of the run.
   const engine::DataDirLock running = engine::DataDirLock::acquire(dirs.persistent);
+  if (auto* render = game.subsystem<engine::RenderSystem>()) render->raster_cache().allow_writes();
   game.log().open_file(dirs.persistent / "log.txt");
   game.set_settings(engine::SettingsStore::open(dirs.persistent / "settings.db", game.log()));
   // A parent should see, not only find in a log, that the child's progress is not being kept.

@@ -6,6 +6,10 @@
 #include <memory>
 #include <optional>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/GameSetup.h"
 #include "app/SceneStart.h"
 #include "app/Script.h"
@@ -23,7 +27,7 @@ namespace {
 constexpr const char* kProgram = "robot-workshop: ";
 
 void run_headless(engine::Game& game, ScriptPlayer& player, double seconds) {
-  while (!game.quit_requested() && game.clock().real_time() < seconds - 1e-9) {
+  while (!game.quit_requested() && game.clock().real_time() < seconds - engine::kTimeTolerance) {
     // The frame about to run lasts exactly 1/60 s, so its time is known before it starts.
     player.before_frame(static_cast<double>(game.clock().frame() + 1) *
                         engine::Clock::kHeadlessStep);
@@ -50,6 +54,12 @@ double headless_seconds(const RunOptions& options, double script_end) {
 }
 
 int run(const RunOptions& options, std::ostream& out, std::ostream& err) {
+#ifdef __GLIBC__
+  // Pictures are megabytes each and come and go with scenes. Left to itself glibc raises its
+  // mmap threshold after the first one is freed and keeps the later ones in the heap, whose
+  // freed pages stay resident; a fixed threshold hands them back to the system when freed.
+  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
   std::unique_ptr<engine::Game> game;
   std::optional<Script> script;
   std::optional<VideoSession> video;

@@ -9,13 +9,11 @@
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
+#include "engine/time/Waits.h"
 
 namespace app {
 
-namespace {
-// Frame times are sums of 1/60; a step due by arithmetic must not slip to the next frame.
-constexpr double kEpsilon = 1e-9;
-}  // namespace
+using engine::kTimeTolerance;
 
 ScriptPlayer::ScriptPlayer(engine::Game& game, std::vector<ScriptStep> steps)
     : game_(game), steps_(std::move(steps)) {}
@@ -26,28 +24,29 @@ bool ScriptPlayer::idle() const {
 
 void ScriptPlayer::before_frame(double t) {
   if (auto* in = game_.subsystem<engine::Input>()) {
-    if (key_release_ && t > *key_release_ + kEpsilon) {
+    if (key_release_ && t > *key_release_ + kTimeTolerance) {
       in->queue_key_up(engine::kKeyBack);
       key_release_.reset();
     }
     if (pointer_release_) {
-      if (t > pointer_release_->after + kEpsilon) {
+      if (t > pointer_release_->after + kTimeTolerance) {
         in->queue_pointer_up(pointer_release_->at);
         pointer_release_.reset();
       }
-    } else if (drag_ && t > drag_->start + kEpsilon) {
+    } else if (drag_ && t > drag_->start + kTimeTolerance) {
       const double p =
           drag_->seconds <= 0 ? 1.0 : std::clamp((t - drag_->start) / drag_->seconds, 0.0, 1.0);
       in->queue_pointer_move(drag_->from + (drag_->to - drag_->from) * static_cast<float>(p));
       // The release comes a frame after the last move, so the dragged object gets one drag
       // step at the target before it is dropped.
-      if (p >= 1.0 - kEpsilon) {
+      if (p >= 1.0 - kTimeTolerance) {
         pointer_release_ = Owed{drag_->to, t};
         drag_.reset();
       }
     }
   }
-  while (next_ < steps_.size() && steps_[next_].at <= t + kEpsilon) perform(steps_[next_++], t);
+  while (next_ < steps_.size() && steps_[next_].at <= t + kTimeTolerance)
+    perform(steps_[next_++], t);
 }
 
 void ScriptPlayer::perform(const ScriptStep& step, double now) {
@@ -100,7 +99,9 @@ void ScriptPlayer::perform(const ScriptStep& step, double now) {
       }
       return;
     case StepKind::Call:
-      call(step);
+      // Run inside the frame itself, once its clock has advanced to `now`: run now, between
+      // frames, whatever the call schedules would count from the previous frame's time.
+      game_.scheduler().start(call_in_frame(step), nullptr, nullptr, "script call");
       return;
     case StepKind::Focus:
       if (engine::Input* in = input(step)) in->set_focus(step.focus);
@@ -138,6 +139,11 @@ std::optional<engine::Vec2> ScriptPlayer::screen_position(const ScriptStep& step
   auto at = in->locate(*o);
   if (!at) skip(step, path + " has no position on the screen");
   return at;
+}
+
+engine::Routine<> ScriptPlayer::call_in_frame(ScriptStep step) {
+  co_await engine::next_frame();
+  call(step);
 }
 
 void ScriptPlayer::call(const ScriptStep& step) {

@@ -1,7 +1,7 @@
 // ScriptPlayer: turns script steps into input events, calls and quits as frames go by. The
 // runner (and TestGame) calls before_frame with the real time the coming frame will have; due
 // steps and the continuation of gestures (a tap's release, a drag's moves) are queued then, and
-// Input applies them in that frame's input phase.
+// Input applies them in that frame's input phase; a call step runs in that frame's routines.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,7 @@
 
 #include "app/Script.h"
 #include "engine/core/Math.h"
+#include "engine/time/Routine.h"
 
 namespace engine {
 class Game;
@@ -45,6 +46,8 @@ class ScriptPlayer {
   engine::Object* object_at(const ScriptStep& step, const std::string& path);
   void skip(const ScriptStep& step, const std::string& why);
   void call(const ScriptStep& step);
+  // A call step waits for the frame it was queued for, then runs.
+  engine::Routine<> call_in_frame(ScriptStep step);
 
   engine::Game& game_;
   std::vector<ScriptStep> steps_;

@@ -14,6 +14,7 @@
 #include "app/ScriptPlayer.h"
 #include "engine/core/Game.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 
 namespace app {
 
@@ -51,6 +52,12 @@ void translate(const SDL_Event& e, engine::Game& game, engine::Input* input) {
       if (input) input->queue_key_up(e.key.keysym.sym);
       break;
     case SDL_WINDOWEVENT:
+      // Unchanged frames are not drawn again, so a window that lost its contents asks for one.
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+        if (auto* render = game.subsystem<engine::RenderSystem>())
+          render->backend().redraw_next_frame();
       if (!input) break;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input->set_focus(false);
       // Minimising is going to the background even where the window manager keeps the focus.
@@ -105,7 +112,7 @@ void run_window_loop(engine::Game& game, ScriptPlayer& player, std::optional<dou
       cursor_shown = input->cursor_visible();
       SDL_ShowCursor(cursor_shown ? SDL_ENABLE : SDL_DISABLE);
     }
-    if (seconds && game.clock().real_time() >= *seconds - 1e-9) break;
+    if (seconds && game.clock().real_time() >= *seconds - engine::kTimeTolerance) break;
 
     const auto spent = std::chrono::duration<double>(Clock::now() - last).count();
     if (spent < kTargetFrame)

@@ -1,5 +1,9 @@
-// Frame costs of the core: update dispatch and routine resumption at scale.
+// Frame costs of the core: update dispatch, routine resumption and deferred destroys at scale.
 #include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
@@ -50,5 +54,47 @@ void BM_Waiting10kRoutinesNotDue(benchmark::State& state) {
   for (auto _ : state) game.step();
 }
 BENCHMARK(BM_Waiting10kRoutinesNotDue)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The frame in which N objects (each with two components; half of them roots, half the children
+// of one parent) are destroyed at once. The cost should grow linearly with N.
+void BM_DestroyAtOnce(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto owned = std::make_unique<engine::Game>();
+    engine::Game& game = *owned;
+    game.types().add<Ticker>("Ticker");
+    game.types().add<engine::Component>("Component");
+    std::vector<engine::Object*> doomed;
+    engine::Object& parent = game.world().create("Parent");
+    for (int i = 0; i < n; ++i) {
+      engine::Object& o = game.world().create("O" + std::to_string(i), i % 2 ? &parent : nullptr);
+      o.add_component<Ticker>();
+      o.add_component<engine::Component>();
+      doomed.push_back(&o);
+    }
+    game.step();
+    for (engine::Object* o : doomed) game.world().destroy(*o);
+    state.ResumeTiming();
+    game.step();
+    state.PauseTiming();
+    benchmark::DoNotOptimize(game.world().object_count());
+    owned.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_DestroyAtOnce)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(10000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace

@@ -61,15 +61,15 @@ void Component::stop_all_routines() {
   game().scheduler().stop_owned_by(this);
 }
 
-void Component::invoke(std::string_view operation, float delay) {
+void Component::invoke(std::string_view operation, double delay) {
   schedule(operation, delay, -1);
 }
 
-void Component::invoke_repeating(std::string_view operation, float delay, float rate) {
+void Component::invoke_repeating(std::string_view operation, double delay, double rate) {
   schedule(operation, delay, rate < 0 ? 0 : rate);
 }
 
-void Component::schedule(std::string_view operation, float delay, float rate) {
+void Component::schedule(std::string_view operation, double delay, double rate) {
   const OpInfo* op = type_->find_op(operation);
   if (!op) {
     game().log().error("Trying to Invoke method: " + type_->name + "." + std::string(operation) +

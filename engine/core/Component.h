@@ -73,8 +73,9 @@ class Component {
   void stop_all_routines();
 
   // Delayed and repeating calls of a registered operation by name, in game time.
-  void invoke(std::string_view operation, float delay);
-  void invoke_repeating(std::string_view operation, float delay, float rate);
+  // Seconds are double all the way to the scheduler: a float 0.8 would land a frame late.
+  void invoke(std::string_view operation, double delay);
+  void invoke_repeating(std::string_view operation, double delay, double rate);
   void cancel_invoke(std::string_view operation = {});
   bool is_invoking(std::string_view operation = {}) const;
 
@@ -82,7 +83,7 @@ class Component {
   friend class Object;
   friend class World;
   friend class TypeRegistry;
-  void schedule(std::string_view operation, float delay, float rate);
+  void schedule(std::string_view operation, double delay, double rate);
 
   Object* object_ = nullptr;
   const TypeInfo* type_ = nullptr;

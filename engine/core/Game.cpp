@@ -45,7 +45,7 @@ void Game::step(double real_dt) {
 }
 
 void Game::advance(double seconds) {
-  const double until = clock_.real_time() + seconds - 1e-9;
+  const double until = clock_.real_time() + seconds - kTimeTolerance;
   while (clock_.real_time() < until) step();
 }
 

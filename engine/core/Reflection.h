@@ -200,6 +200,20 @@ struct FieldCodec<float> {
   static nlohmann::json write(const float& m) { return m; }
 };
 
+// Durations and delays: kept in double from the scene file to the scheduler, so 0.8 s is 0.8
+// and not 0.800000012 (a frame late at 60 frames per second).
+template <>
+struct FieldCodec<double> {
+  static constexpr FieldKind kind = FieldKind::Float;
+  static std::string detail(const TypeRegistry&) { return {}; }
+  static void read(double& m, const nlohmann::json& j, LoadContext&, const void*) {
+    if (!j.is_number()) throw FieldError("expected a number");
+    m = j.get<double>();
+  }
+  static void copy(double& d, const double& s, const CloneMap&) { d = s; }
+  static nlohmann::json write(const double& m) { return m; }
+};
+
 template <>
 struct FieldCodec<std::string> {
   static constexpr FieldKind kind = FieldKind::String;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
@@ -148,7 +149,7 @@ void World::run_updates() {
   for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->live_index_ = i;
 }
 
-void World::destroy(Object& object, float delay) {
+void World::destroy(Object& object, double delay) {
   if (delay > 0) {
     Handle h = object.handle_;
     game_.scheduler().call_later(this, "Destroy", delay, -1, [this, h] {
@@ -180,8 +181,7 @@ void World::flush_destroys() {
       if (auto* c = static_cast<Component*>(game_.handles().get(h))) destroy_component_now(*c);
     std::vector<Handle> objs;
     objs.swap(pending_objects_);
-    for (Handle h : objs)
-      if (auto* o = static_cast<Object*>(game_.handles().get(h))) destroy_now(*o);
+    destroy_now(objs);
   }
 }
 
@@ -200,7 +200,7 @@ void World::destroy_component_now(Component& c) {
   game_.handles().remove(owned->handle_);
 }
 
-void World::tear_down(Object& o) {
+void World::tear_down(Object& o, const Doomed& done) {
   for (auto& c : o.components_) {
     c->destroying_ = true;
     if (c->awoken_) game_.guard(c.get(), "OnDestroy", [&] { c->on_destroy(); });
@@ -208,7 +208,8 @@ void World::tear_down(Object& o) {
     game_.scheduler().cancel_calls(c.get());
   }
   game_.scheduler().stop_on_object(&o);
-  for (auto& ch : o.children_) tear_down(*ch);
+  for (auto& ch : o.children_)
+    if (!done.contains(ch.get())) tear_down(*ch, done);
   for (auto& s : game_.subsystems()) s->object_destroyed(o);
 }
 
@@ -233,16 +234,49 @@ std::unique_ptr<Object> World::take(Object& o) {
   return owned;
 }
 
-void World::destroy_now(Object& o) {
-  o.destroying_ = true;
-  if (o.active_in_hierarchy()) {
-    o.active_ = false;  // on_disable runs as for a deactivation
-    object_deactivated(o);
+void World::destroy_now(const std::vector<Handle>& objects) {
+  // Each object is torn down in the order asked (its callbacks may still find the others);
+  // then each list that held any of them is compacted once, so destroying N objects costs N,
+  // not N times the length of their list.
+  Doomed doomed;
+  std::vector<Object*> order;
+  for (Handle h : objects) {
+    auto* o = static_cast<Object*>(game_.handles().get(h));
+    if (!o || doomed.contains(o)) continue;
+    bool inside = false;  // below an object of this batch: already torn down with it
+    for (Object* p = o->parent_; p && !inside; p = p->parent_) inside = doomed.contains(p);
+    if (inside) continue;
+    o->destroying_ = true;
+    if (o->active_in_hierarchy()) {
+      o->active_ = false;  // on_disable runs as for a deactivation
+      object_deactivated(*o);
+    }
+    tear_down(*o, doomed);
+    release_handles(*o);
+    doomed.insert(o);
+    order.push_back(o);
   }
-  tear_down(o);
-  release_handles(o);
-  auto owned = take(o);
-  // `owned` frees the subtree here; every handle into it is already dead.
+  if (order.empty()) return;
+  // Freed after every list is compacted; every handle into them is already dead.
+  std::vector<std::unique_ptr<Object>> freed;
+  auto unlink = [&](std::vector<std::unique_ptr<Object>>& list) {
+    for (auto& p : list)
+      if (doomed.contains(p.get())) freed.push_back(std::move(p));
+    std::erase(list, nullptr);
+  };
+  std::unordered_set<Object*> parents;
+  bool roots = false;
+  for (Object* o : order) {
+    if (o->parent_ && !doomed.contains(o->parent_))
+      parents.insert(o->parent_);
+    else if (!o->parent_)
+      roots = true;
+  }
+  for (Object* p : parents) unlink(p->children_);
+  if (roots) {
+    unlink(roots_);
+    unlink(templates_);
+  }
 }
 
 void World::clear_scene() {
@@ -251,8 +285,7 @@ void World::clear_scene() {
   for (auto& r : roots_)
     if (!r->survives_) doomed.push_back(r->handle_);
   for (auto& t : templates_) doomed.push_back(t->handle_);
-  for (Handle h : doomed)
-    if (auto* o = static_cast<Object*>(game_.handles().get(h))) destroy_now(*o);
+  destroy_now(doomed);
   flush_destroys();
 }
 

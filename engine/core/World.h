@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -36,7 +37,7 @@ class World {
   Object& clone(const Object& original, Object* parent = nullptr);
 
   // Destroys at the end of the frame, or after `delay` seconds of game time.
-  void destroy(Object& object, float delay = 0);
+  void destroy(Object& object, double delay = 0);
   void destroy(Component& component);
   void flush_destroys();
   // Scene change: every root that does not survive, and every template, is destroyed now.
@@ -73,10 +74,15 @@ class World {
   friend class Object;
   void make_live(Component& c);
   void make_dead(Component& c);
-  void destroy_now(Object& o);
+  using Doomed = std::unordered_set<const Object*>;
+  // Destroys a batch of objects now; handles already dead (or inside another of the batch) are
+  // skipped.
+  void destroy_now(const std::vector<Handle>& objects);
   void destroy_component_now(Component& c);
-  void tear_down(Object& o);
+  // `done`: objects of the batch already torn down, which a parent's tear-down skips.
+  void tear_down(Object& o, const Doomed& done);
   void release_handles(Object& o);
+  // Unlinks one object from its list (reparenting).
   std::unique_ptr<Object> take(Object& o);
 
   Game& game_;

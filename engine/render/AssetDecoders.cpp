@@ -42,17 +42,19 @@ nlohmann::json texture_spec(const nlohmann::json& spec, const std::string& file)
 
 }  // namespace
 
-std::shared_ptr<Texture> decode_texture(const nlohmann::json& spec, const std::string& root) {
+std::shared_ptr<Texture> decode_texture(const nlohmann::json& spec, const std::string& root,
+                                        RasterCache* raster) {
   const std::string file = file_of(spec);
   const auto size = numbers(spec, file, "size", 2);
   int w = 0, h = 0;
   if (!size.empty()) {
     if (size[0] < 0 || size[1] < 0 || (size[0] == 0 && size[1] == 0))
       throw AssetError(file + ": \"size\" must be positive");
+    check_image_limit(size[0], size[1], file, "\"size\"");
     w = static_cast<int>(size[0] + 0.5f);
     h = static_cast<int>(size[1] + 0.5f);
   }
-  auto t = load_image_file(std::filesystem::path(root) / file, file, w, h);
+  auto t = load_image_file(std::filesystem::path(root) / file, file, w, h, raster);
   t->path = file;
   return t;
 }
@@ -82,11 +84,11 @@ std::shared_ptr<Sprite> decode_sprite(const nlohmann::json& spec, const std::str
   return sprite;
 }
 
-void register_render_decoders(AssetCache& cache) {
-  cache.register_decoder(Texture::kAssetKind,
-                         [](const nlohmann::json& spec, const std::string& root) {
-                           return std::static_pointer_cast<Asset>(decode_texture(spec, root));
-                         });
+void register_render_decoders(AssetCache& cache, std::shared_ptr<RasterCache> raster) {
+  cache.register_decoder(
+      Texture::kAssetKind, [raster](const nlohmann::json& spec, const std::string& root) {
+        return std::static_pointer_cast<Asset>(decode_texture(spec, root, raster.get()));
+      });
   AssetCache* c = &cache;
   cache.register_decoder(Sprite::kAssetKind,
                          [c](const nlohmann::json& spec, const std::string& root) {

@@ -7,10 +7,19 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
+#include <utility>
+
+#include "engine/render/RasterCache.h"
 
 namespace engine {
 
@@ -90,16 +99,25 @@ SurfacePtr wrap(const Texture& t) {
 
 std::shared_ptr<Texture> to_texture(SDL_Surface* raw, const std::string& name) {
   SurfacePtr loaded(raw);
-  SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  if (!rgba) throw AssetError(name + ": cannot convert the picture: " + sdl_error());
+  // SVG rasters (and many PNGs) already come as RGBA rows; those need no conversion.
+  SurfacePtr converted;
+  SDL_Surface* rgba = loaded.get();
+  if (rgba->format->format != SDL_PIXELFORMAT_RGBA32) {
+    converted.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!converted) throw AssetError(name + ": cannot convert the picture: " + sdl_error());
+    rgba = converted.get();
+  }
   const int w = rgba->w, h = rgba->h;
-  std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
-  if (SDL_MUSTLOCK(rgba.get())) SDL_LockSurface(rgba.get());
-  for (int y = 0; y < h; ++y)
-    std::memcpy(&pixels[static_cast<size_t>(y) * w * 4],
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                static_cast<size_t>(w) * 4);
-  if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  std::vector<uint8_t> pixels(row * h);
+  if (SDL_MUSTLOCK(rgba)) SDL_LockSurface(rgba);
+  const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+  if (static_cast<std::size_t>(rgba->pitch) == row)
+    std::memcpy(pixels.data(), src, pixels.size());
+  else
+    for (int y = 0; y < h; ++y)
+      std::memcpy(&pixels[y * row], src + static_cast<std::size_t>(y) * rgba->pitch, row);
+  if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
   auto t = std::make_shared<Texture>(w, h, std::move(pixels));
   t->path = name;
   return t;
@@ -112,21 +130,102 @@ bool is_svg(const std::filesystem::path& file) {
   return ext == ".svg";
 }
 
-// SDL2_image's sized SVG loader takes both sides; a single side keeps the file's aspect ratio.
-void complete_svg_size(const std::vector<char>& text, int& width, int& height) {
+// An attribute of the root <svg> element, or "" when it has none.
+std::string svg_attribute(std::string_view tag, std::string_view attr) {
+  for (std::size_t at = tag.find(attr); at != std::string_view::npos; at = tag.find(attr, at + 1)) {
+    const bool starts = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
+    std::size_t i = at + attr.size();
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (!starts || i >= tag.size() || tag[i] != '=') continue;
+    ++i;
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+    const auto end = tag.find(tag[i], i + 1);
+    if (end == std::string_view::npos) return {};
+    return std::string(tag.substr(i + 1, end - i - 1));
+  }
+  return {};
+}
+
+// A length in pixels at 96 dots per inch, as the SVG rasteriser reads it; 0 when absent or in
+// units relative to something else (%, em).
+double svg_length(const std::string& text) {
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || !(v > 0)) return 0;
+  const std::string unit(end);
+  if (unit.empty() || unit == "px") return v;
+  if (unit == "pt") return v * 96 / 72;
+  if (unit == "pc") return v * 96 / 6;
+  if (unit == "mm") return v * 96 / 25.4;
+  if (unit == "cm") return v * 96 / 2.54;
+  if (unit == "in") return v * 96;
+  return 0;
+}
+
+// The SVG's own size from its root element (width and height, else the viewBox), read without
+// rasterising it; nothing when the file does not say.
+std::optional<std::pair<double, double>> svg_natural_size(const std::vector<char>& text) {
+  const std::string_view all(text.data(), text.size());
+  const auto open = all.find("<svg");
+  if (open == std::string_view::npos) return std::nullopt;
+  const auto close = all.find('>', open);
+  if (close == std::string_view::npos) return std::nullopt;
+  const std::string_view tag = all.substr(open, close - open);
+  double w = svg_length(svg_attribute(tag, "width"));
+  double h = svg_length(svg_attribute(tag, "height"));
+  if (w <= 0 || h <= 0) {
+    double box[4] = {0, 0, 0, 0};
+    const std::string vb = svg_attribute(tag, "viewBox");
+    if (std::sscanf(vb.c_str(), "%lf%*[ ,]%lf%*[ ,]%lf%*[ ,]%lf", &box[0], &box[1], &box[2],
+                    &box[3]) != 4)
+      return std::nullopt;
+    if (w <= 0) w = box[2];
+    if (h <= 0) h = box[3];
+  }
+  if (!(w > 0 && h > 0)) return std::nullopt;
+  return std::pair{w, h};
+}
+
+// The rasterisation size: as asked, with a missing side following the SVG's aspect ratio (its
+// own size when neither is given). Checked against the limit before anything is allocated.
+void complete_svg_size(const std::vector<char>& text, const std::string& name, int& width,
+                       int& height) {
   if (width > 0 && height > 0) return;
-  SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-  SurfacePtr natural(IMG_LoadSVG_RW(rw));
-  SDL_RWclose(rw);
-  if (!natural || natural->w <= 0 || natural->h <= 0) return;
-  if (width > 0) height = std::max(1, width * natural->h / natural->w);
-  if (height > 0 && width <= 0) width = std::max(1, height * natural->w / natural->h);
+  double nw = 0, nh = 0;
+  if (const auto natural = svg_natural_size(text)) {
+    nw = std::ceil(natural->first - 1e-6);
+    nh = std::ceil(natural->second - 1e-6);
+  } else {
+    throw AssetError(name +
+                     ": cannot decode image: the SVG gives no size (width and height in px, "
+                     "or a viewBox); give the sprite a \"size\" with both sides");
+  }
+  check_image_limit(nw, nh, name, "the SVG's own size");
+  const auto natural_w = static_cast<int64_t>(nw), natural_h = static_cast<int64_t>(nh);
+  if (width > 0) {
+    height = static_cast<int>(std::max<int64_t>(1, width * natural_h / natural_w));
+  } else if (height > 0) {
+    width = static_cast<int>(std::max<int64_t>(1, height * natural_w / natural_h));
+  } else {
+    width = static_cast<int>(natural_w);
+    height = static_cast<int>(natural_h);
+  }
 }
 
 }  // namespace
 
-std::vector<uint8_t> encode_png(const Texture& texture) {
+std::vector<uint8_t> encode_png(const Texture& texture, PngAlpha alpha) {
   SurfacePtr s = wrap(texture);
+  if (alpha == PngAlpha::Drop) {
+    SurfacePtr rgb(SDL_CreateRGBSurfaceWithFormat(0, texture.width(), texture.height(), 24,
+                                                  SDL_PIXELFORMAT_RGB24));
+    if (!rgb || SDL_ConvertPixels(texture.width(), texture.height(), SDL_PIXELFORMAT_RGBA32,
+                                  texture.pixels(), static_cast<int>(texture.pitch()),
+                                  SDL_PIXELFORMAT_RGB24, rgb->pixels, rgb->pitch) != 0)
+      throw std::runtime_error(std::string("cannot encode PNG: ") + SDL_GetError());
+    s = std::move(rgb);
+  }
   std::vector<uint8_t> out;
   VectorSink sink{&out};
   if (IMG_SavePNG_RW(s.get(), make_sink(sink), 1) != 0)
@@ -156,33 +255,68 @@ std::shared_ptr<Texture> decode_image(const uint8_t* bytes, std::size_t size,
   return to_texture(s, name);
 }
 
+bool fits_image_limit(double width, double height) {
+  return width >= 0 && height >= 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+         width * height <= static_cast<double>(kMaxImagePixels);
+}
+
+void check_image_limit(double width, double height, const std::string& name,
+                       const std::string& what) {
+  if (fits_image_limit(width, height)) return;
+  char size[64];
+  std::snprintf(size, sizeof size, "%.0f x %.0f", width, height);
+  throw AssetError(name + ": " + what + " is " + size + " pixels, above the limit of " +
+                   std::to_string(kMaxImageSide) + " pixels a side and " +
+                   std::to_string(kMaxImagePixels) + " pixels in all");
+}
+
 std::shared_ptr<Texture> load_image_file(const std::filesystem::path& file, const std::string& name,
-                                         int width, int height) {
+                                         int width, int height, RasterCache* cache) {
+  const bool svg = is_svg(file);
+  if (svg && cache) {
+    if (auto t = cache->find(file, width, height)) {
+      t->path = name;
+      return t;
+    }
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) throw AssetError(name + ": file not found");
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes.empty()) throw AssetError(name + ": cannot decode image: the file is empty");
   SDL_Surface* s = nullptr;
-  if (is_svg(file)) {
-    complete_svg_size(bytes, width, height);
+  if (svg) {
+    const int asked_w = width, asked_h = height;
+    check_image_limit(width, height, name, "the size asked for");
+    complete_svg_size(bytes, name, width, height);
+    check_image_limit(width, height, name, "the size");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    s = width > 0 && height > 0 ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadSVG_RW(rw);
+    s = IMG_LoadSizedSVG_RW(rw, width, height);
     SDL_RWclose(rw);
     if (s && (s->w == 0 || s->h == 0)) {
       SDL_FreeSurface(s);
       s = nullptr;
     }
-  } else {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    s = IMG_Load_RW(rw, 1);
+    if (!s) throw AssetError(name + ": cannot decode image: " + sdl_error());
+    auto t = to_texture(s, name);
+    if (cache) cache->store(file, asked_w, asked_h, t);
+    return t;
   }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  s = IMG_Load_RW(rw, 1);
   if (!s) throw AssetError(name + ": cannot decode image: " + sdl_error());
   return to_texture(s, name);
 }
 
 bool write_file(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
-  return write_file_atomic(
-      file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return write_file(file, {std::span<const uint8_t>(bytes)});
+}
+
+bool write_file(const std::filesystem::path& file,
+                std::initializer_list<std::span<const uint8_t>> pieces) {
+  std::string whole;
+  for (const auto& piece : pieces)
+    whole.append(reinterpret_cast<const char*>(piece.data()), piece.size());
+  return write_file_atomic(file, whole);
 }
 
 }  // namespace engine

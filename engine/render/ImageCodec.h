@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,10 @@
 
 namespace engine {
 
-// Encoded file bytes. Throws std::runtime_error when SDL2_image cannot encode.
-std::vector<uint8_t> encode_png(const Texture& texture);
+// Encoded file bytes. Throws std::runtime_error when SDL2_image cannot encode. A picture with
+// no transparency (a screen capture) is written as 24-bit RGB with `alpha` Drop.
+enum class PngAlpha { Keep, Drop };
+std::vector<uint8_t> encode_png(const Texture& texture, PngAlpha alpha = PngAlpha::Keep);
 // `quality` 1..100; JPEG has no alpha, so transparent pixels come out as their colour.
 std::vector<uint8_t> encode_jpg(const Texture& texture, int quality = 90);
 
@@ -23,13 +27,29 @@ std::shared_ptr<Texture> decode_image(const std::vector<uint8_t>& bytes,
 std::shared_ptr<Texture> decode_image(const uint8_t* bytes, std::size_t size,
                                       const std::string& name = "image data");
 
-// Reads a picture file; SVG files are rasterised at `width` x `height` pixels (0 for both: the
-// SVG's own size; one of them 0: that side follows the aspect ratio). Throws AssetError whose
-// message starts with `name` (the path as scene data wrote it).
-std::shared_ptr<Texture> load_image_file(const std::filesystem::path& file, const std::string& name,
-                                         int width = 0, int height = 0);
+class RasterCache;
 
-// Writes bytes to a file; false (and nothing half-written left behind) when it cannot.
+// The largest picture the engine rasterises: up to kMaxImageSide pixels a side and
+// kMaxImagePixels in all (64 MB of RGBA). Larger sizes are load errors, not crashes.
+inline constexpr int64_t kMaxImageSide = 8192;
+inline constexpr int64_t kMaxImagePixels = int64_t{4096} * 4096;
+bool fits_image_limit(double width, double height);
+// Throws AssetError "`name`: `what` is W x H pixels, above the limit of ..." when it does not fit.
+void check_image_limit(double width, double height, const std::string& name,
+                       const std::string& what);
+
+// Reads a picture file; SVG files are rasterised at `width` x `height` pixels (0 for both: the
+// SVG's own size; one of them 0: that side follows the aspect ratio), through `cache` when one
+// is given. Throws AssetError whose message starts with `name` (the path as scene data wrote it).
+std::shared_ptr<Texture> load_image_file(const std::filesystem::path& file, const std::string& name,
+                                         int width = 0, int height = 0,
+                                         RasterCache* cache = nullptr);
+
+// Writes bytes to a file; false (and nothing half-written left behind) when it cannot. The
+// file is written whole under another name and then renamed, so a reader never sees half of it.
 bool write_file(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
+// The same for bytes in several pieces, written one after another.
+bool write_file(const std::filesystem::path& file,
+                std::initializer_list<std::span<const uint8_t>> pieces);
 
 }  // namespace engine

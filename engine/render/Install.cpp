@@ -22,9 +22,9 @@ RenderSystem& install_render(Game& game, RenderOptions options) {
   // Loads the codecs up front, on the main thread, before a loading thread decodes anything.
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   register_render_types(game.types());
-  register_render_decoders(game.assets());
   RenderSystem& render = game.add_subsystem<RenderSystem>(game, std::move(options));
   game.add_subsystem<SpriteMasks>();
+  register_render_decoders(game.assets(), render.raster_cache_handle());
   // World objects through the main camera; the UI module widens this to its rectangles.
   if (Input* input = game.subsystem<Input>()) {
     Game* g = &game;

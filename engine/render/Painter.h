@@ -14,6 +14,7 @@ struct Vertex {
   Vec2 position;  // screen pixels
   Color color;
   Vec2 uv;  // 0..1 across the texture
+  friend bool operator==(const Vertex&, const Vertex&) = default;
 };
 
 class Painter {

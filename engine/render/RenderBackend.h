@@ -18,6 +18,9 @@ class RenderBackend : public Painter {
   // The last finished frame, opaque RGBA at the logical size.
   virtual std::shared_ptr<Texture> read_pixels() = 0;
   virtual bool is_window() const = 0;
+  // The screen's contents were lost (a window uncovered or resized): draw the next frame even
+  // if it is the same as the last one.
+  virtual void redraw_next_frame() {}
 };
 
 }  // namespace engine

@@ -24,9 +24,11 @@ RenderSystem::RenderSystem(Game& game, RenderOptions options)
     : RenderSystem(game, make_backend(options)) {}
 
 RenderSystem::RenderSystem(Game& game, std::unique_ptr<RenderBackend> backend)
-    : game_(game), backend_(std::move(backend)) {
+    : game_(game), backend_(std::move(backend)), raster_cache_(std::make_shared<RasterCache>()) {
   int i = 0;
   for (std::string_view name : kFixedLayers) layers_.emplace(std::string(name), i++);
+  if (auto* window = dynamic_cast<WindowBackend*>(backend_.get()))
+    game_.log().info(window->renderer_choice());
 }
 
 RenderSystem::~RenderSystem() = default;
@@ -102,7 +104,7 @@ std::shared_ptr<Texture> RenderSystem::capture() {
 
 bool RenderSystem::write_png(const std::filesystem::path& file) {
   try {
-    if (write_file(file, encode_png(*capture()))) return true;
+    if (write_file(file, encode_png(*capture(), PngAlpha::Drop))) return true;
     game_.log().error("Cannot write the screenshot " + file.string());
   } catch (const std::exception& e) {
     game_.log().error("Cannot write the screenshot " + file.string() + ": " + e.what());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Subsystem.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -47,8 +48,13 @@ class RenderSystem final : public Subsystem {
   void draw_frame();
   // The last drawn frame, drawing one first if this frame has not been drawn.
   std::shared_ptr<Texture> capture();
-  // capture() as a PNG file; false (with a log line) when it cannot be written.
+  // capture() as an opaque (24-bit RGB) PNG file; false (with a log line) when it cannot be
+  // written.
   bool write_png(const std::filesystem::path& file);
+
+  // Rasterised SVGs kept between runs; off until the app gives it a directory.
+  RasterCache& raster_cache() { return *raster_cache_; }
+  std::shared_ptr<RasterCache> raster_cache_handle() { return raster_cache_; }
 
   Vec2 screen_size() const { return backend_->size(); }
   bool headless() const { return !backend_->is_window(); }
@@ -73,6 +79,7 @@ class RenderSystem final : public Subsystem {
 
   Game& game_;
   std::unique_ptr<RenderBackend> backend_;
+  std::shared_ptr<RasterCache> raster_cache_;
   std::vector<OverlaySlot> overlays_;
   std::map<std::string, int, std::less<>> layers_;
   int next_overlay_ = 1;

@@ -20,6 +20,13 @@ SDL_Color sdl_color(Color c) {
   return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
 
+// The texture had an owner and it is gone (a texture that never had one is kept until stale).
+bool freed(const std::weak_ptr<const Texture>& source) {
+  const std::weak_ptr<const Texture> none;
+  const bool never_owned = !source.owner_before(none) && !none.owner_before(source);
+  return !never_owned && source.expired();
+}
+
 }  // namespace
 
 SdlBackend::~SdlBackend() {
@@ -45,15 +52,17 @@ SDL_Texture* SdlBackend::upload(const Texture& texture) {
     }
     SDL_SetTextureBlendMode(u.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(u.texture, SDL_ScaleModeLinear);
+    u.source = texture.weak_from_this();
   }
   SDL_UpdateTexture(u.texture, nullptr, texture.pixels(), static_cast<int>(texture.pitch()));
   u.version = texture.version();
   return u.texture;
 }
 
-void SdlBackend::drop_stale_uploads() {
+void SdlBackend::drop_stale_uploads(bool stale_check) {
   for (auto it = uploads_.begin(); it != uploads_.end();) {
-    if (frame_ - it->second.last_frame > kStaleFrames) {
+    const bool stale = stale_check && frame_ - it->second.last_frame > kStaleFrames;
+    if (stale || freed(it->second.source)) {
       SDL_DestroyTexture(it->second.texture);
       it = uploads_.erase(it);
     } else {
@@ -121,7 +130,7 @@ void SdlBackend::set_clip(std::optional<Rect> clip) {
 
 void SdlBackend::begin_frame(Color background) {
   ++frame_;
-  if (frame_ % 60 == 0) drop_stale_uploads();
+  drop_stale_uploads(frame_ % 60 == 0);
   SDL_RenderSetClipRect(renderer_, nullptr);
   const SDL_Color c = sdl_color({background.r, background.g, background.b, 1});
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

@@ -1,11 +1,12 @@
 // SdlBackend: the drawing shared by both backends, over an SDL_Renderer. Textures are uploaded
-// lazily on first use and again when their version changes; uploads nobody drew for a while are
-// dropped, so textures freed by the game do not pin GPU memory.
+// lazily on first use and again when their version changes; an upload is dropped when its
+// texture is freed or nobody drew it for a while, so freed textures do not pin GPU memory.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/render/RenderBackend.h"
@@ -44,9 +45,11 @@ class SdlBackend : public RenderBackend {
     SDL_Texture* texture = nullptr;
     uint64_t version = 0;
     uint64_t last_frame = 0;
+    std::weak_ptr<const Texture> source;  // empty for a texture not made by make_shared
   };
   SDL_Texture* upload(const Texture& texture);
-  void drop_stale_uploads();
+  // Drops uploads of freed textures, and with `stale_check` those not drawn for a while.
+  void drop_stale_uploads(bool stale_check);
 
   std::unordered_map<uint64_t, Upload> uploads_;
   uint64_t frame_ = 0;

@@ -12,7 +12,9 @@
 
 namespace engine {
 
-class Texture : public Asset {
+// Shared from this: the GPU side keeps a weak reference to free an upload once its texture is
+// gone.
+class Texture : public Asset, public std::enable_shared_from_this<Texture> {
  public:
   static constexpr const char* kAssetKind = "texture";
   using Pixel = std::array<uint8_t, 4>;  // r, g, b, a

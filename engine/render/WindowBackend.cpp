@@ -1,5 +1,10 @@
 #include "engine/render/WindowBackend.h"
 
+#include <SDL_loadso.h>
+#include <SDL_syswm.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace engine {
@@ -8,6 +13,53 @@ namespace {
 
 std::runtime_error failure(const std::string& what) {
   return std::runtime_error(what + ": " + SDL_GetError());
+}
+
+// Whether OpenGL on this window's display can only run on the CPU (Mesa's llvmpipe or
+// softpipe), told without loading OpenGL: asked for it, or an X server that offers none of the
+// extensions a GPU driver needs (Xvfb, a remote display). libX11 is the one SDL already loaded.
+bool display_has_cpu_opengl_only(SDL_Window* window) {
+  if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+      forced && *forced && *forced != '0')
+    return true;
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return false;
+  void* x11 = SDL_LoadObject("libX11.so.6");
+  if (!x11) return false;
+  using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+  auto query = reinterpret_cast<QueryExtension>(SDL_LoadFunction(x11, "XQueryExtension"));
+  bool gpu = !query;  // cannot tell: leave the choice to SDL
+  for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+    int opcode = 0, event = 0, error = 0;
+    gpu = gpu || query(wm.info.x11.display, extension, &opcode, &event, &error);
+  }
+  SDL_UnloadObject(x11);
+  return !gpu;
+}
+
+SDL_Renderer* make_renderer(SDL_Window* window, bool& accelerated, std::string& choice) {
+  constexpr Uint32 kSoftware = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
+  // An SDL_RENDER_DRIVER the user set is theirs to choose.
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool cpu_gl = !(asked && *asked) && display_has_cpu_opengl_only(window);
+  SDL_Renderer* r = nullptr;
+  if (cpu_gl) {
+    // SDL would show the software renderer's frames through an OpenGL texture, which is the
+    // CPU rasteriser again: X11's shared-memory images are what such a display does well.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  } else {
+    r = SDL_CreateRenderer(
+        window, -1,
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+  }
+  accelerated = r != nullptr;
+  if (!r) r = SDL_CreateRenderer(window, -1, kSoftware);
+  SDL_RendererInfo info{};
+  if (r && SDL_GetRendererInfo(r, &info) == 0)
+    choice = std::string("Window renderer: ") + info.name +
+             (cpu_gl ? " (OpenGL on this display would run on the CPU)" : "");
+  return r;
 }
 
 }  // namespace
@@ -22,11 +74,7 @@ WindowBackend::WindowBackend(int width, int height, const std::string& title)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw failure("cannot open the game window");
   }
-  SDL_Renderer* r = SDL_CreateRenderer(
-      window_, -1,
-      SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
-  accelerated_ = r != nullptr;
-  if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  SDL_Renderer* r = make_renderer(window_, accelerated_, choice_);
   if (!r) {
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -53,22 +101,114 @@ WindowBackend::~WindowBackend() {
   if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool WindowBackend::Command::same_as(const Command& o) const {
+  return op == o.op && texture_id == o.texture_id && texture_version == o.texture_version &&
+         src == o.src && dst == o.dst && color == o.color && angle == o.angle &&
+         center == o.center && flip_x == o.flip_x && flip_y == o.flip_y && vertices == o.vertices &&
+         clip == o.clip;
+}
+
+WindowBackend::Command& WindowBackend::record(Op op, const Texture* texture) {
+  Command& c = commands_.emplace_back();
+  c.op = op;
+  c.texture = texture;
+  if (texture) {
+    c.texture_id = texture->id();
+    c.texture_version = texture->version();
+  }
+  return c;
+}
+
+void WindowBackend::draw_texture(const Texture& texture, Rect src, Rect dst, Color tint,
+                                 float angle, Vec2 center, bool flip_x, bool flip_y) {
+  Command& c = record(Op::Texture, &texture);
+  c.src = src;
+  c.dst = dst;
+  c.color = tint;
+  c.angle = angle;
+  c.center = center;
+  c.flip_x = flip_x;
+  c.flip_y = flip_y;
+}
+
+void WindowBackend::fill_rect(Rect dst, Color color) {
+  Command& c = record(Op::Fill, nullptr);
+  c.dst = dst;
+  c.color = color;
+}
+
+void WindowBackend::draw_triangles(const Texture* texture, const std::vector<Vertex>& vertices) {
+  record(Op::Triangles, texture).vertices = vertices;
+}
+
+void WindowBackend::set_clip(std::optional<Rect> clip) {
+  record(Op::Clip, nullptr).clip = clip;
+}
+
 void WindowBackend::begin_frame(Color background) {
-  SDL_SetRenderTarget(renderer_, frame_);
-  SdlBackend::begin_frame(background);
+  commands_.clear();
+  record(Op::Clear, nullptr).color = background;
+}
+
+void WindowBackend::replay() {
+  for (const Command& c : commands_) {
+    switch (c.op) {
+      case Op::Clear:
+        SdlBackend::begin_frame(c.color);
+        break;
+      case Op::Texture:
+        SdlBackend::draw_texture(*c.texture, c.src, c.dst, c.color, c.angle, c.center, c.flip_x,
+                                 c.flip_y);
+        break;
+      case Op::Fill:
+        SdlBackend::fill_rect(c.dst, c.color);
+        break;
+      case Op::Triangles:
+        SdlBackend::draw_triangles(c.texture, c.vertices);
+        break;
+      case Op::Clip:
+        SdlBackend::set_clip(c.clip);
+        break;
+    }
+  }
 }
 
 void WindowBackend::end_frame() {
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+  const bool same = !redraw_ && commands_.size() == shown_commands_.size() &&
+                    std::equal(commands_.begin(), commands_.end(), shown_commands_.begin(),
+                               [](const Command& a, const Command& b) { return a.same_as(b); });
+  if (same) {
+    ++skipped_;
+    return;
+  }
+  redraw_ = false;
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  // SDL's software renderer draws a window of exactly the logical size straight into the
+  // window's own pixels; the frame texture (and its copy each frame) is for scaling.
+  direct_ = !accelerated_ && out_w == width_ && out_h == height_;
+  if (direct_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    replay();
+  } else {
+    SDL_SetRenderTarget(renderer_, frame_);
+    replay();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    // The letterbox bars exist only when the window's shape differs from the logical screen's.
+    if (out_w != width_ || out_h != height_) {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+    }
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+  }
   SDL_RenderPresent(renderer_);
+  commands_.swap(shown_commands_);
+  ++shown_;
 }
 
 std::shared_ptr<Texture> WindowBackend::read_pixels() {
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, frame_);
+  SDL_SetRenderTarget(renderer_, direct_ ? nullptr : frame_);
   auto t = SdlBackend::read_pixels();
   SDL_SetRenderTarget(renderer_, previous);
   return t;

@@ -171,17 +171,22 @@ void SceneManager::load_now(std::string_view name) {
   auto t = target_by_name(name, false);
   if (!t) throw std::runtime_error(not_in_build(name));
   replace_scene(parse(*t), t->name, t->index);
+  game_.assets().release_unused();  // the parse is gone: its assets are held by objects or none
 }
 
 void SceneManager::load_now(int build_index) {
   auto t = target_by_index(build_index, false);
   if (!t) throw std::runtime_error(bad_index(build_index));
   replace_scene(parse(*t), t->name, t->index);
+  game_.assets().release_unused();
 }
 
 void SceneManager::load_file_now(const std::filesystem::path& file) {
-  ParsedScene scene = parse(target_of_file(file));
-  replace_scene(scene, scene.name, -1);
+  {
+    ParsedScene scene = parse(target_of_file(file));
+    replace_scene(scene, scene.name, -1);
+  }
+  game_.assets().release_unused();
 }
 
 // ---- asynchronous loads --------------------------------------------------------------------
@@ -321,6 +326,7 @@ void SceneManager::end_of_frame() {
   std::vector<Change> pending;
   pending.swap(changes_);
   std::vector<Change> held;
+  bool replaced = false;
   for (auto& c : pending) {
     std::shared_ptr<SceneLoadOperation> op = c.async ? c.async->op : nullptr;
     if (op && op->is_done()) continue;  // failed
@@ -331,6 +337,7 @@ void SceneManager::end_of_frame() {
     const ParsedScene& scene = op ? *c.async->shared->result : *c.parsed;
     try {
       replace_scene(scene, c.name, c.index);
+      replaced = true;
       if (op) op->complete();
     } catch (const LoadError& e) {
       game_.log().error(e.what());
@@ -341,6 +348,8 @@ void SceneManager::end_of_frame() {
               std::make_move_iterator(changes_.end()));
   changes_ = std::move(held);
   pending.clear();  // the parsed scenes no longer hold their assets
+  // What the scene that went away used and the new one does not is freed with it.
+  if (replaced) game_.assets().release_unused();
 
   if (!releases_.empty()) {
     game_.assets().release_unused();

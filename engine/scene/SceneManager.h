@@ -1,7 +1,8 @@
 // The scene manager: opens scenes of the build by name or build index, or a scene file outside
 // the build, replacing every object that does not survive scene loads. Loads requested during
 // a frame are applied at its end; asynchronous loads parse on a loading thread and activate
-// when allowed. Also the engine's asset release requests.
+// when allowed. Every replacement releases the cached assets nothing holds any more; the
+// engine's asset release requests do the same on demand.
 #pragma once
 
 #include <filesystem>

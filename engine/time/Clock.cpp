@@ -2,12 +2,6 @@
 
 namespace engine {
 
-namespace {
-// Sums of 1/60 and 0.02 are not exact in binary; a tolerance keeps a step that is due
-// by arithmetic from slipping to the next frame.
-constexpr double kEpsilon = 1e-9;
-}  // namespace
-
 void Clock::advance(double real_dt) {
   ++frame_;
   real_time_ += real_dt;
@@ -26,7 +20,7 @@ void Clock::advance_headless() {
 }
 
 bool Clock::take_fixed_step() {
-  if (fixed_time_ + kFixedStep > game_time_ + kEpsilon) return false;
+  if (fixed_time_ + kFixedStep > game_time_ + kTimeTolerance) return false;
   fixed_time_ += kFixedStep;
   return true;
 }

@@ -6,6 +6,10 @@
 
 namespace engine {
 
+// Frame times are sums of 1/60 s and physics steps of 0.02 s, neither exact in binary: a time
+// that is due by arithmetic counts as reached when the clock is within this much of it.
+inline constexpr double kTimeTolerance = 1e-9;
+
 class Clock {
  public:
   static constexpr double kHeadlessStep = 1.0 / 60.0;

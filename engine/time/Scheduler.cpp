@@ -4,10 +4,6 @@
 
 namespace engine {
 
-namespace {
-constexpr double kEpsilon = 1e-9;
-}
-
 Scheduler::~Scheduler() {
   for (auto& s : routines_) {
     if (s->root && !s->running) s->root.destroy();
@@ -101,9 +97,9 @@ bool Scheduler::is_due(const Wait& w) const {
   if (w.frame >= clock_.frame()) return false;
   switch (w.kind) {
     case Kind::GameTime:
-      return clock_.game_time() + kEpsilon >= w.due;
+      return clock_.game_time() + kTimeTolerance >= w.due;
     case Kind::RealTime:
-      return clock_.real_time() + kEpsilon >= w.due;
+      return clock_.real_time() + kTimeTolerance >= w.due;
     case Kind::NextFrame:
       return true;
     case Kind::Condition:
@@ -112,42 +108,90 @@ bool Scheduler::is_due(const Wait& w) const {
   return false;
 }
 
+bool Scheduler::due_later(const Due& a, const Due& b) {
+  return a.due != b.due ? a.due > b.due : a.id > b.id;
+}
+
+void Scheduler::push_due(double due, uint64_t id) {
+  due_.push_back({due, id});
+  std::push_heap(due_.begin(), due_.end(), due_later);
+}
+
 void Scheduler::call_later(const void* owner, std::string name, double delay, double repeat,
                            std::function<void()> fn) {
-  calls_.push_back(
-      {owner, std::move(name), clock_.game_time() + delay, repeat, clock_.frame(), std::move(fn)});
+  const uint64_t id = next_call_++;
+  const double due = clock_.game_time() + delay;
+  calls_.emplace(id, Call{owner, std::move(name), due, repeat, clock_.frame(), std::move(fn)});
+  calls_of_[owner].insert(id);
+  push_due(due, id);
+}
+
+void Scheduler::remove_call(uint64_t id) {
+  auto it = calls_.find(id);
+  if (it == calls_.end()) return;
+  if (auto of = calls_of_.find(it->second.owner); of != calls_of_.end()) {
+    of->second.erase(id);
+    if (of->second.empty()) calls_of_.erase(of);
+  }
+  calls_.erase(it);  // its heap entry is skipped when it comes up
 }
 
 void Scheduler::cancel_calls(const void* owner, std::string_view name) {
-  for (auto& c : calls_)
-    if (c.owner == owner && (name.empty() || c.name == name)) c.cancelled = true;
-  if (!running_calls_) std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
+  auto of = calls_of_.find(owner);
+  if (of == calls_of_.end()) return;
+  std::vector<uint64_t> doomed;
+  for (uint64_t id : of->second)
+    if (name.empty() || calls_.at(id).name == name) doomed.push_back(id);
+  for (uint64_t id : doomed) remove_call(id);
 }
 
 bool Scheduler::has_call(const void* owner, std::string_view name) const {
-  return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-    return !c.cancelled && c.owner == owner && (name.empty() || c.name == name);
-  });
+  auto of = calls_of_.find(owner);
+  if (of == calls_of_.end()) return false;
+  return name.empty() || std::any_of(of->second.begin(), of->second.end(),
+                                     [&](uint64_t id) { return calls_.at(id).name == name; });
 }
 
 void Scheduler::run_due() {
   // Delayed calls first, in registration order. Calls added while running wait for a later frame.
-  running_calls_ = true;
-  const std::size_t count = calls_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (calls_[i].cancelled || calls_[i].frame >= clock_.frame()) continue;
-    if (clock_.game_time() + kEpsilon < calls_[i].due) continue;
-    auto fn = calls_[i].fn;  // the call may add calls and reallocate the vector
-    if (calls_[i].repeat >= 0) {
-      calls_[i].due += calls_[i].repeat;
-      calls_[i].frame = clock_.frame();
+  const double now = clock_.game_time() + kTimeTolerance;
+  if (due_.size() > 2 * calls_.size() + 64) {
+    // Mostly cancelled entries: rebuild rather than carry them until their time comes.
+    due_.clear();
+    for (const auto& [id, c] : calls_) due_.push_back({c.due, id});
+    std::make_heap(due_.begin(), due_.end(), due_later);
+  }
+  ready_.clear();
+  not_yet_.clear();
+  while (!due_.empty() && due_.front().due <= now) {
+    std::pop_heap(due_.begin(), due_.end(), due_later);
+    const Due d = due_.back();
+    due_.pop_back();
+    auto it = calls_.find(d.id);
+    if (it == calls_.end()) continue;  // cancelled
+    if (it->second.frame >= clock_.frame())
+      not_yet_.push_back(d);  // asked in this very frame
+    else
+      ready_.push_back(d.id);
+  }
+  for (const Due& d : not_yet_) push_due(d.due, d.id);
+  std::sort(ready_.begin(), ready_.end());
+  for (uint64_t id : ready_) {
+    auto it = calls_.find(id);
+    if (it == calls_.end()) continue;  // cancelled by a call before it in this frame
+    Call& c = it->second;
+    std::function<void()> fn;
+    if (c.repeat >= 0) {
+      fn = c.fn;
+      c.due += c.repeat;
+      c.frame = clock_.frame();
+      push_due(c.due, id);
     } else {
-      calls_[i].cancelled = true;
+      fn = std::move(c.fn);
+      remove_call(id);
     }
     fn();
   }
-  running_calls_ = false;
-  std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
 
   // Three buffers take turns so a frame with thousands of waiting routines allocates nothing.
   pending_.swap(waits_);

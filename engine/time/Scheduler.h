@@ -1,5 +1,6 @@
 // Resumes waiting routines and runs delayed and repeating named calls, once a frame, in the
-// order they were registered. Game-time waits and calls stand still at time scale 0.
+// order they were registered. Game-time waits and calls stand still at time scale 0. Pending
+// calls wait in a heap of due times, so thousands of them cost nothing until they are due.
 #pragma once
 
 #include <coroutine>
@@ -8,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/time/Clock.h"
@@ -74,7 +77,12 @@ class Scheduler {
     double repeat;
     int64_t frame;
     std::function<void()> fn;
-    bool cancelled = false;
+  };
+  // A call's next due time in the heap; ids grow with each call_later, so they also give the
+  // order the calls were asked in.
+  struct Due {
+    double due;
+    uint64_t id;
   };
 
   bool is_due(const Wait& w) const;
@@ -89,8 +97,19 @@ class Scheduler {
   std::vector<Wait> pending_;  // run_due's working buffers, kept for their capacity
   std::vector<Wait> kept_;
   std::vector<Wait> end_of_frame_;
-  std::vector<Call> calls_;
-  bool running_calls_ = false;
+  // The heap's order: the earliest due time on top, then the call asked first.
+  static bool due_later(const Due& a, const Due& b);
+  void push_due(double due, uint64_t id);
+  void remove_call(uint64_t id);
+
+  // Pending calls by id, a min-heap of their due times (a frame looks only at the calls that are
+  // due, not at all of them), and the ids of each owner's calls for cancelling.
+  std::unordered_map<uint64_t, Call> calls_;
+  std::vector<Due> due_;
+  std::unordered_map<const void*, std::unordered_set<uint64_t>> calls_of_;
+  std::vector<Due> not_yet_;  // run_due's working buffers, kept for their capacity
+  std::vector<uint64_t> ready_;
+  uint64_t next_call_ = 1;
 };
 
 }  // namespace engine

@@ -17,18 +17,6 @@
 
 GeneralScript* GeneralScript::_instance = nullptr;
 
-namespace {
-
-// The shared picture has no transparency: a phone's gallery would show the see-through parts of
-// a frame buffer as black or as a checkerboard.
-std::shared_ptr<engine::Texture> opaque_copy(const engine::Texture& frame) {
-  std::vector<uint8_t> rgba(frame.data());
-  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-  return std::make_shared<engine::Texture>(frame.width(), frame.height(), std::move(rgba));
-}
-
-}  // namespace
-
 GeneralScript& GeneralScript::service() {
   if (!_instance)
     throw std::runtime_error(
@@ -101,7 +89,8 @@ engine::Routine<> GeneralScript::capture(engine::Ref<engine::Object> hide,
 
   auto* render = game().subsystem<engine::RenderSystem>();
   if (!render) throw std::runtime_error("GeneralScript: no renderer to capture the screen from");
-  textureToSave = opaque_copy(*render->capture());
+  // A capture is already opaque; the file drops its alpha channel (SaveImageForSharing).
+  textureToSave = render->capture();
   co_await engine::end_of_frame();
 
   // Either object may have gone with its scene during the two frames.
@@ -129,7 +118,9 @@ void GeneralScript::SaveImageForSharing(const std::shared_ptr<engine::Texture>& 
   const std::string path = directory + "/" + pictureName + ".png";
   std::vector<uint8_t> png;
   try {
-    png = engine::encode_png(*texture);
+    // The shared picture has no transparency: a phone's gallery would show see-through parts
+    // as black or as a checkerboard, so it is written as 24-bit RGB.
+    png = engine::encode_png(*texture, engine::PngAlpha::Drop);
   } catch (const std::exception& e) {
     game().log().error("GeneralScript: cannot encode " + path + ": " + e.what());
     return;

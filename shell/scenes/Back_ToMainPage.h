@@ -13,7 +13,7 @@ class TypeRegistry;
 
 class Back_ToMainPage : public engine::Component {
  public:
-  static constexpr float kDelay = 0.8f;
+  static constexpr double kDelay = 0.8;
   static constexpr const char* kRunnerScene = "Robot_Runner";
 
   std::string SceneString;

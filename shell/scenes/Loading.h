@@ -12,7 +12,7 @@ class Loading : public engine::Component {
  public:
   static constexpr const char* kMainMenu = "Main_Menu";
 
-  float time = 0;
+  double time = 0;
 
   void start() override;
   void loadscene();

@@ -15,7 +15,7 @@ class TypeRegistry;
 
 class Active_Object : public engine::Component {
  public:
-  float Time = 1;
+  double Time = 1;
   std::vector<engine::Ref<engine::Object>> _numberOfObject;
 
   // Bound to buttons and scene events: starts LoadDisActiveObject on this component.

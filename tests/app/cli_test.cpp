@@ -85,6 +85,9 @@ TEST_F(Cli, LoadErrorsExitTwoWithOneLineNamingTheFileAndWriteNothing) {
       {{"--scene-file", f + "broken-syntax.scene.json"}, "broken-syntax.scene.json"},
       {{"--scene-file", f + "unknown-type.scene.json"}, "unknown-type.scene.json"},
       {{"--scene", "No_Such_Scene"}, "No_Such_Scene"},
+      {{"--scene-file", f + "huge-svg.scene.json"},
+       "huge-svg.scene.json: /objects/1/components/0/sprite: art/coin.svg: \"size\" is 30000 x "
+       "30000 pixels, above the limit"},
       {{"--script", "missing.script.json"}, "missing.script.json"},
       {{"--script", f + "broken-syntax.script.json"}, "broken-syntax.script.json"},
       {{"--script", f + "unknown-key.script.json"}, "unknown-key.script.json: /0/seconds"},

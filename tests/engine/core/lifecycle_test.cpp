@@ -125,6 +125,52 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
   EXPECT_EQ(game.world().find_path("/A"), nullptr);
 }
 
+// Destroys of one frame run as one batch: each object still gets its calls once, in the order
+// asked, whatever the mix of parents, children and roots, and the survivors keep their order.
+TEST_F(Lifecycle, ManyDestroysInOneFrameEachRunOnceInTheOrderAsked) {
+  Object& p = game.world().adopt(detached("P"));
+  Object& c1 = game.world().adopt(detached("C1"), &p);
+  game.world().adopt(detached("C2"), &p);
+  Object& c3 = game.world().adopt(detached("C3"), &p);
+  Object& a = game.world().adopt(detached("A"));
+  game.world().adopt(detached("B"));
+  Object& d = game.world().adopt(detached("D"));
+  game.step();
+  take();
+  game.world().destroy(c1);
+  game.world().destroy(d);
+  game.world().destroy(a);
+  game.world().destroy(c3);
+  game.world().destroy(p);  // after two of its children
+  game.step();
+  auto calls = take();
+  std::erase_if(calls, [](const std::string& s) { return s.ends_with(".update"); });
+  EXPECT_EQ(calls, (Calls{"C1.disable", "C1.destroy", "D.disable", "D.destroy", "A.disable",
+                          "A.destroy", "C3.disable", "C3.destroy", "P.disable", "C2.disable",
+                          "P.destroy", "C2.destroy"}));
+  std::vector<std::string> left;
+  for (auto& r : game.world().roots()) left.push_back(r->name());
+  EXPECT_EQ(left, (std::vector<std::string>{"B"}));
+}
+
+TEST_F(Lifecycle, ADestroyAskedWhileDestroyingRunsInTheSameFrame) {
+  struct Chain : engine::Component {
+    Object* next = nullptr;
+    void on_destroy() override {
+      if (next) game().world().destroy(*next);
+    }
+  };
+  game.types().add<Chain>("Chain");
+  std::vector<Object*> objects;
+  for (int i = 0; i < 50; ++i) objects.push_back(&game.world().create("O" + std::to_string(i)));
+  for (int i = 0; i + 1 < 50; ++i) objects[i]->add_component<Chain>().next = objects[i + 1];
+  game.world().create("Keep");
+  game.world().destroy(*objects.front());
+  game.step();
+  ASSERT_EQ(game.world().roots().size(), 1u);
+  EXPECT_EQ(game.world().roots().front()->name(), "Keep");
+}
+
 TEST_F(Lifecycle, DelayedDestroyCountsGameTime) {
   Object& a = game.world().adopt(detached("A"));
   game.world().destroy(a, 0.5f);

@@ -2,6 +2,7 @@
 // "texture" and "sprite" asset descriptions with their errors, which must name the file.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "engine/core/Asset.h"
 #include "engine/render/AssetDecoders.h"
 #include "engine/render/ImageCodec.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -153,7 +155,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "art/coin.svg: \"rect\" lies outside"},
         BadSpec{"ZeroPpu", {{"file", "art/coin.svg"}, {"ppu", 0}}, "art/coin.svg: \"ppu\""},
         BadSpec{"BadSize", {{"file", "art/coin.svg"}, {"size", "big"}}, "art/coin.svg: \"size\""},
-        BadSpec{"NoFile", {{"ppu", 100}}, "an image is written as a path"}),
+        BadSpec{"NoFile", {{"ppu", 100}}, "an image is written as a path"},
+        // Sizes past the pixel limit are load errors before anything is allocated: 30000 a
+        // side crashed the rasteriser, 2e9 overflowed int arithmetic.
+        BadSpec{"HugeSize",
+                {{"file", "art/coin.svg"}, {"size", {30000, 30000}}},
+                "art/coin.svg: \"size\" is 30000 x 30000 pixels, above the limit of 8192 pixels "
+                "a side and 16777216 pixels in all"},
+        BadSpec{"SideNearIntLimit",
+                {{"file", "art/coin.svg"}, {"size", {2e9, 0}}},
+                "art/coin.svg: \"size\" is 2000000000 x 0 pixels, above the limit"},
+        BadSpec{"TooManyPixelsInAll",
+                {{"file", "art/coin.svg"}, {"size", {8000, 8000}}},
+                "\"size\" is 8000 x 8000 pixels, above the limit"},
+        // One side given: the other follows the aspect (60 x 126) and is checked too.
+        BadSpec{"DerivedSideTooLong",
+                {{"file", "art/colour_robot_leg_left.svg"}, {"size", {5000, 0}}},
+                "art/colour_robot_leg_left.svg: the size is 5000 x 10500 pixels, above the limit"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Scene loading decodes on its own thread while the main thread may decode too.
@@ -172,6 +190,41 @@ TEST(AssetDecoders, DecodeConcurrentlyFromSeveralThreads) {
     });
   for (auto& t : threads) t.join();
   for (int i = 0; i < 8; ++i) EXPECT_EQ(widths[i], 64 + i);
+}
+
+TEST(ImageCodec, AnSvgWhoseOwnSizeIsPastTheLimitIsALoadError) {
+  test::TempDir dir("rw-codec");
+  const auto huge =
+      dir.write("huge.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="30000" )"
+                            R"(height="30000"><rect width="10" height="10"/></svg>)");
+  EXPECT_EQ(asset_error([&] { engine::load_image_file(huge, "art/huge.svg"); }),
+            "art/huge.svg: the SVG's own size is 30000 x 30000 pixels, above the limit of 8192 "
+            "pixels a side and 16777216 pixels in all");
+  // Asked for a size, the same file rasterises at that size; a viewBox gives the aspect.
+  EXPECT_EQ(engine::load_image_file(huge, "art/huge.svg", 40, 40)->width(), 40);
+  const auto boxed =
+      dir.write("boxed.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 )"
+                             R"(100"><rect width="10" height="10"/></svg>)");
+  EXPECT_EQ(engine::load_image_file(boxed, "boxed.svg", 50, 0)->height(), 25);
+}
+
+TEST(ImageCodec, AnOpaquePngIsWrittenAsRgb) {
+  const auto picture = gradient(8, 4);
+  const auto rgb = engine::encode_png(*picture, engine::PngAlpha::Drop);
+  const auto rgba = engine::encode_png(*picture);
+  // The IHDR colour type: 2 is RGB, 6 is RGB with alpha.
+  ASSERT_GT(rgb.size(), 26u);
+  EXPECT_EQ(rgb[25], 2);
+  EXPECT_EQ(rgba[25], 6);
+  const auto back = engine::decode_image(rgb, "rgb.png");
+  ASSERT_EQ(back->width(), 8);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const auto want = picture->pixel(x, y), got = back->pixel(x, y);
+      EXPECT_EQ((std::array<uint8_t, 3>{got[0], got[1], got[2]}),
+                (std::array<uint8_t, 3>{want[0], want[1], want[2]}));
+      EXPECT_EQ(got[3], 255);
+    }
 }
 
 TEST(ImageCodec, WriteFileReplacesWholeFilesOnly) {

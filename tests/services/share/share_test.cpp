@@ -92,6 +92,11 @@ TEST_F(Share, TheCaptureIsTheDrawnFrameSavedAsAnOpaquePngAndShared) {
   EXPECT_EQ(corner[2], 0x30);
   for (int y = 0; y < 720; y += 37)
     for (int x = 0; x < 1280; x += 41) ASSERT_EQ(picture->pixel(x, y)[3], 255) << x << "," << y;
+  // An opaque picture is stored without an alpha channel: 24-bit RGB (IHDR colour type 2).
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> head(26);
+  in.read(head.data(), 26);
+  EXPECT_EQ(head[25], 2);
 }
 
 TEST_F(Share, TwoSharesInOneVisitOfferOnlyTheirOwnPicture) {

@@ -1,0 +1,136 @@
+// An entry is one file: a magic line, the key text (checked on read, so a hash collision or a
+// stale entry is a miss, never wrong pixels), the size, then the RGBA rows.
+#include "engine/render/RasterCache.h"
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <span>
+#include <string_view>
+#include <system_error>
+
+#include "engine/render/ImageCodec.h"  // the size limit
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kMagic = "RWRASTER1\n";
+
+uint32_t get_u32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+}  // namespace
+
+void RasterCache::set_directory(std::filesystem::path directory) {
+  std::lock_guard lock(mutex_);
+  directory_ = std::move(directory);
+  if (directory_.empty()) pending_.clear();
+}
+
+void RasterCache::allow_writes() {
+  std::vector<Pending> pending;
+  {
+    std::lock_guard lock(mutex_);
+    writable_ = true;
+    pending.swap(pending_);
+  }
+  for (const Pending& p : pending) write(p);
+}
+
+bool RasterCache::enabled() const {
+  std::lock_guard lock(mutex_);
+  return !directory_.empty();
+}
+
+bool RasterCache::locate(const std::filesystem::path& file, int width, int height,
+                         std::filesystem::path& entry, std::string& key) const {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) return false;
+  const auto mtime = std::filesystem::last_write_time(file, ec);
+  if (ec) return false;
+  const auto where = std::filesystem::absolute(file, ec).lexically_normal();
+  if (ec) return false;
+  key = where.string() + "|" + std::to_string(width) + "x" + std::to_string(height) + "|" +
+        std::to_string(mtime.time_since_epoch().count()) + "|" + std::to_string(size);
+  char name[32];
+  std::snprintf(name, sizeof name, "%016zx.rgba", std::hash<std::string>{}(key));
+  std::lock_guard lock(mutex_);
+  if (directory_.empty()) return false;
+  entry = directory_ / name;
+  return true;
+}
+
+std::shared_ptr<Texture> RasterCache::find(const std::filesystem::path& file, int width,
+                                           int height) const {
+  std::filesystem::path entry;
+  std::string key;
+  if (!locate(file, width, height, entry, key)) return nullptr;
+  std::ifstream in(entry, std::ios::binary);
+  if (!in) return nullptr;
+  const std::string head = std::string(kMagic) + key + "\n";
+  std::string got(head.size(), '\0');
+  uint8_t dims[8];
+  if (!in.read(got.data(), static_cast<std::streamsize>(got.size())) || got != head ||
+      !in.read(reinterpret_cast<char*>(dims), sizeof dims))
+    return nullptr;
+  const uint32_t w = get_u32(dims), h = get_u32(dims + 4);
+  if (!fits_image_limit(w, h)) return nullptr;
+  std::vector<uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+  if (!in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size())))
+    return nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    ++hits_;
+  }
+  return std::make_shared<Texture>(static_cast<int>(w), static_cast<int>(h), std::move(pixels));
+}
+
+void RasterCache::store(const std::filesystem::path& file, int width, int height,
+                        std::shared_ptr<const Texture> pixels) {
+  Pending p;
+  if (!pixels || !locate(file, width, height, p.entry, p.key)) return;
+  p.pixels = std::move(pixels);
+  {
+    std::lock_guard lock(mutex_);
+    if (!writable_) {
+      pending_.push_back(std::move(p));
+      return;
+    }
+  }
+  write(p);
+}
+
+void RasterCache::write(const Pending& p) {
+  uint8_t dims[8];
+  const auto w = static_cast<uint32_t>(p.pixels->width());
+  const auto h = static_cast<uint32_t>(p.pixels->height());
+  for (int i = 0; i < 4; ++i) {
+    dims[i] = static_cast<uint8_t>(w >> (8 * i));
+    dims[4 + i] = static_cast<uint8_t>(h >> (8 * i));
+  }
+  const std::string head = std::string(kMagic) + p.key + "\n";
+  std::error_code ec;
+  std::filesystem::create_directories(p.entry.parent_path(), ec);
+  // A cache that cannot be written only costs the next start its time.
+  if (ec ||
+      !write_file(p.entry, {std::span(reinterpret_cast<const uint8_t*>(head.data()), head.size()),
+                            std::span<const uint8_t>(dims), std::span(p.pixels->data())}))
+    return;
+  std::lock_guard lock(mutex_);
+  ++writes_;
+}
+
+int64_t RasterCache::hits() const {
+  std::lock_guard lock(mutex_);
+  return hits_;
+}
+
+int64_t RasterCache::writes() const {
+  std::lock_guard lock(mutex_);
+  return writes_;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+// RasterCache: rasterised SVG pixels kept on disk between runs, so a start decodes raw pixels
+// instead of rasterising vector art again. An entry is keyed by the file, the size asked for and
+// the file's modification time and length; a changed file simply misses. Safe on any thread.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class RasterCache {
+ public:
+  // Entries live in `directory` (created when the first one is written); empty turns it off.
+  // Reads work at once. Writes wait for allow_writes(): a run checks every input before it
+  // touches its data directory, and rasters made before then are written when it allows.
+  void set_directory(std::filesystem::path directory);
+  void allow_writes();
+  bool enabled() const;
+
+  // The pixels of `file` rasterised at `width` x `height` as asked (0: the file's own size or
+  // aspect), or null when there is no current entry.
+  std::shared_ptr<Texture> find(const std::filesystem::path& file, int width, int height) const;
+  void store(const std::filesystem::path& file, int width, int height,
+             std::shared_ptr<const Texture> pixels);
+
+  // Entries read and written so far (tests, benchmarks).
+  int64_t hits() const;
+  int64_t writes() const;
+
+ private:
+  struct Pending {
+    std::filesystem::path entry;
+    std::string key;
+    std::shared_ptr<const Texture> pixels;
+  };
+  // The entry's file and the key text it must hold; false when `file` cannot be examined.
+  bool locate(const std::filesystem::path& file, int width, int height,
+              std::filesystem::path& entry, std::string& key) const;
+  void write(const Pending& p);
+
+  mutable std::mutex mutex_;
+  std::filesystem::path directory_;
+  bool writable_ = false;
+  std::vector<Pending> pending_;
+  mutable int64_t hits_ = 0;
+  int64_t writes_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+// The window backend (under SDL's dummy video driver in ctest, a real window under a display):
+// a frame that repeats the last one is not drawn again, any change is, a lost window asks for a
+// redraw, and captures stay right across skipped frames. On a display whose OpenGL would run on
+// the CPU the window takes SDL's software renderer.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/render/WindowBackend.h"
+
+namespace {
+
+std::unique_ptr<engine::WindowBackend> open_window() {
+  try {
+    return std::make_unique<engine::WindowBackend>(64, 32, "window test");
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+void draw(engine::WindowBackend& w, const engine::Texture& t, float x) {
+  w.begin_frame({0, 0, 0, 1});
+  engine::Painter& painter = w;  // the defaults of the call are on the interface
+  painter.draw_texture(t, {0, 0, 8, 8}, {x, 4, 8, 8}, {1, 1, 1, 1});
+  w.end_frame();
+}
+
+TEST(WindowBackend, AFrameThatRepeatsTheLastShownOneIsSkipped) {
+  auto window = open_window();
+  if (!window) GTEST_SKIP() << "no window can be opened here";
+  auto red = engine::Texture::create(8, 8);
+  red->fill({255, 0, 0, 255});
+  draw(*window, *red, 4);
+  draw(*window, *red, 4);
+  draw(*window, *red, 4);
+  EXPECT_EQ(window->frames_shown(), 1);
+  EXPECT_EQ(window->frames_skipped(), 2);
+  EXPECT_EQ(window->read_pixels()->pixel(6, 6)[0], 255);
+
+  draw(*window, *red, 20);  // moved
+  EXPECT_EQ(window->frames_shown(), 2);
+  red->fill({0, 0, 255, 255});  // same call, new pixels
+  draw(*window, *red, 20);
+  EXPECT_EQ(window->frames_shown(), 3);
+  EXPECT_EQ(window->read_pixels()->pixel(22, 6)[2], 255);
+  EXPECT_EQ(window->read_pixels()->pixel(6, 6)[0], 0);
+
+  window->redraw_next_frame();  // the window lost its contents
+  draw(*window, *red, 20);
+  EXPECT_EQ(window->frames_shown(), 4);
+  draw(*window, *red, 20);
+  EXPECT_EQ(window->frames_shown(), 4);
+}
+
+TEST(WindowBackend, CpuOnlyOpenGlTakesSdlsSoftwareRenderer) {
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  auto window = open_window();
+  unsetenv("LIBGL_ALWAYS_SOFTWARE");
+  if (!window) GTEST_SKIP() << "no window can be opened here";
+  EXPECT_FALSE(window->accelerated());
+  EXPECT_EQ(window->renderer_choice(),
+            "Window renderer: software (OpenGL on this display would run on the CPU)");
+}
+
+}  // namespace

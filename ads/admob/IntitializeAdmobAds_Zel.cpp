@@ -15,7 +15,6 @@
 #include "engine/time/Waits.h"
 #include "shell/settings/Keys.h"
 
-IntitializeAdmobAds_Zel* IntitializeAdmobAds_Zel::_instance = nullptr;
 std::shared_ptr<engine::AdMobBannerView> IntitializeAdmobAds_Zel::bannerView;
 std::shared_ptr<engine::AdMobInterstitial> IntitializeAdmobAds_Zel::interstitial;
 std::shared_ptr<engine::AdMobRewardedAd> IntitializeAdmobAds_Zel::rewardBasedVideo;
@@ -45,7 +44,7 @@ bool next_unit(engine::Game& game, const char* key, const std::vector<std::strin
 }  // namespace
 
 IntitializeAdmobAds_Zel::~IntitializeAdmobAds_Zel() {
-  if (_instance == this) {
+  if (_instance.is(this)) {
     _instance = nullptr;
     forget_ads();
   }
@@ -72,7 +71,7 @@ void IntitializeAdmobAds_Zel::start() {
 void IntitializeAdmobAds_Zel::on_destroy() {
   if (AssignAdIds_Zel* ads = AssignAdIds_Zel::instance; ads && ads->banner_ads() == this)
     ads->set_banner_ads(nullptr);
-  if (_instance == this) {
+  if (_instance.is(this)) {
     _instance = nullptr;
     forget_ads();
   }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ads/config/BannerAds.h"
+#include "engine/core/ClassInstance.h"
 #include "engine/core/Component.h"
 #include "engine/time/Routine.h"
 
@@ -24,7 +25,8 @@ class TypeRegistry;
 
 class IntitializeAdmobAds_Zel : public engine::Component, public BannerAds {
  public:
-  static IntitializeAdmobAds_Zel* _instance;
+  static constexpr const char* kInstanceName = "IntitializeAdmobAds_Zel";
+  static inline engine::ClassInstance<IntitializeAdmobAds_Zel> _instance;
   static std::shared_ptr<engine::AdMobBannerView> bannerView;
   static std::shared_ptr<engine::AdMobInterstitial> interstitial;
   static std::shared_ptr<engine::AdMobRewardedAd> rewardBasedVideo;

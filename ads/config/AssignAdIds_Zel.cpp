@@ -10,13 +10,6 @@
 #include "engine/time/Waits.h"
 #include "shell/settings/Keys.h"
 
-AssignAdIds_Zel* AssignAdIds_Zel::instance = nullptr;
-
-AssignAdIds_Zel::~AssignAdIds_Zel() {
-  // A game torn down without lifecycle calls must not leave the next one a dangling manager.
-  if (instance == this) instance = nullptr;
-}
-
 void AssignAdIds_Zel::awake() {
   try {
     instance = this;
@@ -32,10 +25,6 @@ void AssignAdIds_Zel::awake() {
   } catch (const std::exception& e) {
     report_exception(game(), e.what(), "function not set");
   }
-}
-
-void AssignAdIds_Zel::on_destroy() {
-  if (instance == this) instance = nullptr;
 }
 
 void AssignAdIds_Zel::read_stored_banner_settings() {

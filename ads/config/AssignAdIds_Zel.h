@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/config/AdEnums.h"
+#include "engine/core/ClassInstance.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -30,7 +31,8 @@ class AssignAdIds_Zel : public engine::Component {
 
   // Set when a manager is created, cleared when that manager goes; null in a scene started on
   // its own, and every caller must then skip its ad call.
-  static AssignAdIds_Zel* instance;
+  static constexpr const char* kInstanceName = "AssignAdIds_Zel";
+  static inline engine::ClassInstance<AssignAdIds_Zel> instance;
 
   bool TestingInEditor = false;
   bool IsForFamily = false;
@@ -56,10 +58,7 @@ class AssignAdIds_Zel : public engine::Component {
   std::string gifAdsDropboxLink;
   std::string textToShare;
 
-  ~AssignAdIds_Zel() override;
-
   void awake() override;
-  void on_destroy() override;
 
   // Banner operations; each asks the network adapter, and does nothing while none is plugged in.
   void ShowBanner();

@@ -1,6 +1,6 @@
 // BannerAds: what the ad manager needs of the network adapter that owns the banner. The AdMob
-// adapter implements it and plugs itself into the manager; until one does, the manager holds no
-// banner and its banner operations have nothing to ask.
+// adapter implements it and plugs itself into the manager; a scene opened without the adapter
+// has no banner, and the manager's banner operations then have nothing to ask.
 #pragma once
 
 class BannerAds {

@@ -1,6 +1,6 @@
-// Where the template's operations hand a failure they caught: one log line with the message and
-// the place ("AssignAdIds_Zel : Awake()", or "function not set"), then the failure is dropped.
-// The e-mail report hook will take over from here; callers keep this signature.
+// The one place a failure that a template operation caught ends up: one error line with the
+// message and the place ("AssignAdIds_Zel : Awake()", or "function not set"). The scene's
+// GeneralScript.SendExceptionEmail hands its reports here too, so every report reads the same.
 #pragma once
 
 #include <string_view>

@@ -7,7 +7,6 @@
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
 
-APICheck* APICheck::instance = nullptr;
 bool APICheck::IsChinaMobile = false;
 
 namespace {
@@ -31,10 +30,6 @@ int parse_level(const std::string& os) {
 }
 
 }  // namespace
-
-APICheck::~APICheck() {
-  if (instance == this) instance = nullptr;
-}
 
 void APICheck::awake() {
   instance = this;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ClassInstance.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -16,12 +17,12 @@ class APICheck : public engine::Component {
   // The level reported when the operating-system text carries none.
   static constexpr int kFallbackLevel = 29;
 
-  static APICheck* instance;
+  static constexpr const char* kInstanceName = "APICheck";
+  static inline engine::ClassInstance<APICheck> instance;
   static bool IsChinaMobile;
 
   std::vector<std::string> DeviceNames;
 
-  ~APICheck() override;
   void awake() override;
 
   bool CheckChinaMobile(int AdsScnario);

@@ -4,18 +4,8 @@
 #include "engine/core/Reflection.h"
 #include "engine/time/Waits.h"
 
-CheckInternetConnectivity_Zel* CheckInternetConnectivity_Zel::_instance = nullptr;
-
-CheckInternetConnectivity_Zel::~CheckInternetConnectivity_Zel() {
-  if (_instance == this) _instance = nullptr;
-}
-
 void CheckInternetConnectivity_Zel::awake() {
   if (!_instance) _instance = this;
-}
-
-void CheckInternetConnectivity_Zel::on_destroy() {
-  if (_instance == this) _instance = nullptr;
 }
 
 void CheckInternetConnectivity_Zel::CheckInternetConnection(Callback callback) {

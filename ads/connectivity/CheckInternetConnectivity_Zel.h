@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/ClassInstance.h"
 #include "engine/core/Component.h"
 #include "engine/time/Routine.h"
 
@@ -24,13 +25,12 @@ class CheckInternetConnectivity_Zel : public engine::Component {
   static constexpr int kMaxReplyMs = 119;
   static constexpr double kPollSeconds = 0.05;
 
-  static CheckInternetConnectivity_Zel* _instance;
+  static constexpr const char* kInstanceName = "CheckInternetConnectivity_Zel";
+  static inline engine::ClassInstance<CheckInternetConnectivity_Zel> _instance;
 
   float timeOut = 1.0f;
 
-  ~CheckInternetConnectivity_Zel() override;
   void awake() override;
-  void on_destroy() override;
 
   // Checks the configured target; dropped (no callback ever) while a check runs.
   void CheckInternetConnection(Callback callback);

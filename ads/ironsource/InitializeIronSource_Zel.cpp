@@ -10,18 +10,11 @@
 #include "engine/sdk/AdNetworks.h"
 #include "engine/sdk/IronSource.h"
 
-InitializeIronSource_Zel* InitializeIronSource_Zel::instance = nullptr;
-
-InitializeIronSource_Zel::~InitializeIronSource_Zel() {
-  if (instance == this) instance = nullptr;
-}
-
 void InitializeIronSource_Zel::awake() {
   instance = this;
 }
 
 void InitializeIronSource_Zel::on_destroy() {
-  if (instance == this) instance = nullptr;
   if (engine::IronSource* s = sdk()) s->events = {};
 }
 

@@ -5,6 +5,7 @@
 // asked for the video as "VideoWatches".
 #pragma once
 
+#include "engine/core/ClassInstance.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -17,9 +18,9 @@ class TypeRegistry;
 class InitializeIronSource_Zel : public engine::Component {
  public:
   static constexpr const char* kPrefix = "relay-script: ";
-  static InitializeIronSource_Zel* instance;
+  static constexpr const char* kInstanceName = "InitializeIronSource_Zel";
+  static inline engine::ClassInstance<InitializeIronSource_Zel> instance;
 
-  ~InitializeIronSource_Zel() override;
   void awake() override;
   void on_enable() override;
   void on_destroy() override;

@@ -10,11 +10,10 @@
 #include "engine/core/Reflection.h"
 #include "engine/ui/Toasts.h"
 
-InterstitialBasedItemsUnlocking_Zel* InterstitialBasedItemsUnlocking_Zel::instance = nullptr;
 engine::Ref<engine::Object> InterstitialBasedItemsUnlocking_Zel::callBackObjectForInter;
 
 InterstitialBasedItemsUnlocking_Zel::~InterstitialBasedItemsUnlocking_Zel() {
-  if (instance == this) {
+  if (instance.is(this)) {
     instance = nullptr;
     callBackObjectForInter = nullptr;
   }
@@ -25,10 +24,6 @@ void InterstitialBasedItemsUnlocking_Zel::awake() {
     instance = this;
   else
     game().world().destroy(*static_cast<engine::Component*>(this));
-}
-
-void InterstitialBasedItemsUnlocking_Zel::on_destroy() {
-  if (instance == this) instance = nullptr;
 }
 
 void InterstitialBasedItemsUnlocking_Zel::CallAdToUnockItem() {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/core/ClassInstance.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -15,13 +16,13 @@ class TypeRegistry;
 
 class InterstitialBasedItemsUnlocking_Zel : public engine::Component {
  public:
-  static InterstitialBasedItemsUnlocking_Zel* instance;
+  static constexpr const char* kInstanceName = "InterstitialBasedItemsUnlocking_Zel";
+  static inline engine::ClassInstance<InterstitialBasedItemsUnlocking_Zel> instance;
   // The lock that asked last.
   static engine::Ref<engine::Object> callBackObjectForInter;
 
   ~InterstitialBasedItemsUnlocking_Zel() override;
   void awake() override;
-  void on_destroy() override;
 
   void CallAdToUnockItem();
   void InternetResponce(bool resp, std::shared_ptr<engine::Ping> p);

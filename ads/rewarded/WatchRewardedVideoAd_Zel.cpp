@@ -11,18 +11,8 @@
 #include "engine/core/Reflection.h"
 #include "engine/ui/Toasts.h"
 
-WatchRewardedVideoAd_Zel* WatchRewardedVideoAd_Zel::instance = nullptr;
-
-WatchRewardedVideoAd_Zel::~WatchRewardedVideoAd_Zel() {
-  if (instance == this) instance = nullptr;
-}
-
 void WatchRewardedVideoAd_Zel::start() {
   instance = this;
-}
-
-void WatchRewardedVideoAd_Zel::on_destroy() {
-  if (instance == this) instance = nullptr;
 }
 
 template <class F>

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ads/config/RewardedCallback.h"
+#include "engine/core/ClassInstance.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -21,11 +22,10 @@ class WatchRewardedVideoAd_Zel : public engine::Component {
 
   // The object that asked for the video; one outcome reaches it, then it is cleared.
   static inline engine::Ref<engine::Object>& callBackObject = RewardedCallback::object;
-  static WatchRewardedVideoAd_Zel* instance;
+  static constexpr const char* kInstanceName = "WatchRewardedVideoAd_Zel";
+  static inline engine::ClassInstance<WatchRewardedVideoAd_Zel> instance;
 
-  ~WatchRewardedVideoAd_Zel() override;
   void start() override;
-  void on_destroy() override;
 
   void CallRewardedAd();
   void InternetResponce(bool resp, std::shared_ptr<engine::Ping> p);

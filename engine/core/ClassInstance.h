@@ -25,6 +25,8 @@ class ClassInstance {
   }
 
   T* get() const { return ptr_ && !ptr_->being_destroyed() ? ptr_ : nullptr; }
+  // Whether `component` holds the slot, even while its destruction runs (for its own clean-up).
+  bool is(const T* component) const { return ptr_ != nullptr && ptr_ == component; }
   operator T*() const { return get(); }
   // Both throw MissingReference (naming the class) when no live instance is there.
   T* operator->() const { return &**this; }

@@ -21,7 +21,9 @@ struct EventBinding {
 
 struct SceneEvent {
   std::vector<EventBinding> bindings;
-  // Runs every binding inside the engine's guard; a binding whose target is gone logs a line.
+  // Runs every binding inside the engine's guard. A binding whose target object is gone does
+  // nothing (as on the phone); a target without the component logs one error line; an
+  // operation the component does not have is refused when the scene is loaded.
   void invoke() const;
   bool empty() const { return bindings.empty(); }
 };

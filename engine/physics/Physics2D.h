@@ -45,8 +45,8 @@ class Physics2D : public Subsystem {
   // the transforms as they are now, whether or not a step has run since they changed.
   Object* topmost_collider_at(Vec2 world_point) const;
   // Registers topmost_collider_at with the input module (priority 10, after the user interface),
-  // converting screen points through the main camera. False while there is no input module, or
-  // when this build has no input or render module.
+  // converting screen points through the main camera. False while the input or the render
+  // module is not installed in this Game.
   bool add_hit_tester();
 
   // Registration, by the components themselves when they wake and when they are destroyed.

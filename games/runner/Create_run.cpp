@@ -6,12 +6,6 @@
 #include "engine/core/Reflection.h"
 #include "games/runner/RunMain_Controller.h"
 
-Create_run* Create_run::instance = nullptr;
-
-Create_run::~Create_run() {
-  if (instance == this) instance = nullptr;
-}
-
 Create_run& Create_run::current() {
   if (!instance) throw engine::MissingReference("Create_run.instance (a started touch area)");
   return *instance;
@@ -20,10 +14,6 @@ Create_run& Create_run::current() {
 void Create_run::start() {
   instance = this;
   isrun = false;
-}
-
-void Create_run::on_destroy() {
-  if (instance == this) instance = nullptr;
 }
 
 void Create_run::on_pointer_down() {

@@ -2,6 +2,7 @@
 // (`isrun`) that the robot reads every frame; a touch also starts the robot's jump animation.
 #pragma once
 
+#include "engine/core/ClassInstance.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -14,16 +15,15 @@ class TypeRegistry;
 class Create_run : public engine::Component {
  public:
   // The touch area of the current scene: set when it starts, cleared when it goes.
-  static Create_run* instance;
+  static constexpr const char* kInstanceName = "Create_run";
+  static inline engine::ClassInstance<Create_run> instance;
 
   engine::Ref<engine::Animator> RobotHandler;
   bool isrun = false;
   engine::Ref<engine::AudioSource> run;
   engine::Ref<engine::AudioSource> fly;
 
-  ~Create_run() override;
   void start() override;
-  void on_destroy() override;
   void on_pointer_down() override;
   void on_pointer_up() override;
 

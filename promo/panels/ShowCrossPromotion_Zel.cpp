@@ -3,16 +3,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 
-ShowCrossPromotion_Zel* ShowCrossPromotion_Zel::instance = nullptr;
-
 void ShowCrossPromotion_Zel::awake() {
   instance = this;
   promo->set_active(false);
-}
-
-void ShowCrossPromotion_Zel::on_destroy() {
-  // A holder that is gone must not be reached through the class-wide field.
-  if (instance == this) instance = nullptr;
 }
 
 void ShowCrossPromotion_Zel::ShowCrossPromo() {

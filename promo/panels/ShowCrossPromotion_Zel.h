@@ -2,6 +2,7 @@
 // class-wide `instance` (the test panel's ShowPromotion). The object starts hidden.
 #pragma once
 
+#include "engine/core/ClassInstance.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -12,12 +13,12 @@ class TypeRegistry;
 
 class ShowCrossPromotion_Zel : public engine::Component {
  public:
-  static ShowCrossPromotion_Zel* instance;
+  static constexpr const char* kInstanceName = "ShowCrossPromotion_Zel";
+  static inline engine::ClassInstance<ShowCrossPromotion_Zel> instance;
 
   engine::Ref<engine::Object> promo;
 
   void awake() override;
-  void on_destroy() override;
   void ShowCrossPromo();
   void HideCrossPromo();
 

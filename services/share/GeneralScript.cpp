@@ -15,18 +15,12 @@
 #include "engine/render/Texture.h"
 #include "engine/time/Waits.h"
 
-GeneralScript* GeneralScript::_instance = nullptr;
-
 GeneralScript& GeneralScript::service() {
   if (!_instance)
     throw std::runtime_error(
         "GeneralScript._instance is not set: this scene has no GeneralScript to take the "
         "screenshot (add one to the scene)");
   return *_instance;
-}
-
-GeneralScript::~GeneralScript() {
-  if (_instance == this) _instance = nullptr;
 }
 
 void GeneralScript::awake() {
@@ -36,7 +30,6 @@ void GeneralScript::awake() {
 
 void GeneralScript::on_destroy() {
   remove_log_listener();
-  if (_instance == this) _instance = nullptr;
 }
 
 void GeneralScript::start() {

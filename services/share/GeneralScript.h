@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/ClassInstance.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/Log.h"
@@ -28,7 +29,8 @@ class GeneralScript : public engine::Component {
 
   // Set by the first service that wakes; cleared when that one goes, so a caller in a later
   // scene finds that scene's service (or none), never one that was destroyed with its scene.
-  static GeneralScript* _instance;
+  static constexpr const char* kInstanceName = "GeneralScript";
+  static inline engine::ClassInstance<GeneralScript> _instance;
   // `_instance` for callers; throws, naming what the scene lacks, when there is none.
   static GeneralScript& service();
 
@@ -38,8 +40,6 @@ class GeneralScript : public engine::Component {
   std::string fileNameByDate;
   std::string imageFinalPath;
   bool isExceptionHandlingSetup = false;
-
-  ~GeneralScript() override;
 
   void awake() override;
   void start() override;

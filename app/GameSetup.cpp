@@ -100,6 +100,7 @@ void open_storage(engine::Game& game, const RunOptions& options) {
       toasts->show("Progress cannot be saved: " + problem, true);
     });
   }
+  restore_stored_choices(game);
 }
 
 std::unique_ptr<engine::Game> make_game(const RunOptions& options) {

@@ -22,7 +22,8 @@ std::unique_ptr<engine::Game> build_game(const RunOptions& options,
 // Creates the data directory, locks it against a second copy of the game (throws
 // engine::AnotherCopyRunning) and opens <data-dir>/log.txt and <data-dir>/settings.db. Throws
 // std::runtime_error naming the path when that is impossible. A store that can only be read
-// opens read-only, with a long toast that progress cannot be saved.
+// opens read-only, with a long toast that progress cannot be saved. The choices the game layers
+// keep in the store (the sound switch) are restored from it.
 void open_storage(engine::Game& game, const RunOptions& options);
 
 // Both, after reading the platform configuration (throws engine::ConfigError): the Game of a

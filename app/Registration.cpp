@@ -29,4 +29,8 @@ void register_game_types(engine::Game& game) {
   register_colouring_types(game);
 }
 
+void restore_stored_choices(engine::Game& game) {
+  restore_shell_state(game);
+}
+
 }  // namespace app

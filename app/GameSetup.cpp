@@ -48,6 +48,8 @@ void apply_platform_config(engine::Game& game, const RunOptions& options,
   game.device().set_info(std::move(info));
   game.network().configure(config.network, config.ping_reply_ms);
   game.analytics().set_enabled(config.analytics_enabled);
+  game.data_dirs().pictures_setting = config.pictures_dir;
+  game.links().set_gated(config.parental_gate);
   // Only a window run on a desktop hands links to the browser; every run records them.
   game.links().set_launch(!options.headless);
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ParentalGate.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -46,6 +47,14 @@ void install_ui(Game& game) {
                                  });
   UiSystem& ui = game.add_subsystem<UiSystem>(game);
   Toasts& toasts = game.add_subsystem<Toasts>(game);
+  ParentalGate& gate = game.add_subsystem<ParentalGate>(game);
+  // Links ask the gate only when the platform configuration gates them.
+  game.links().set_gate([g = &gate](const std::string& address, std::function<void()> pass) {
+    g->ask(address, std::move(pass));
+  });
+  // A link that cannot open must say so on screen rather than leave a tap doing nothing.
+  game.links().set_problem_listener(
+      [t = &toasts](const std::string& problem) { t->show(problem, true); });
   UiSystem* u = &ui;
   if (auto* render = game.subsystem<RenderSystem>()) {
     render->add_overlay(kCanvasOverlay, [u](Painter& p) { u->draw(p); });

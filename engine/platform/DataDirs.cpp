@@ -68,7 +68,11 @@ std::string xdg_user_pictures() {
 std::filesystem::path DataDirs::pictures() const {
   if (pictures_setting.empty()) return default_pictures();
   const std::filesystem::path configured(pictures_setting);
-  return configured.is_absolute() ? configured : persistent / configured;
+  if (configured.is_absolute()) return configured;
+  if (persistent.empty())
+    throw std::runtime_error("no pictures directory: \"" + pictures_setting +
+                             "\" is relative and there is no data directory");
+  return persistent / configured;
 }
 
 std::filesystem::path DataDirs::default_pictures() {

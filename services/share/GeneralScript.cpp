@@ -1,5 +1,6 @@
 #include "services/share/GeneralScript.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -13,6 +14,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/time/Waits.h"
+#include "engine/ui/ScreenFlash.h"
+#include "engine/ui/Toasts.h"
 
 GeneralScript* GeneralScript::_instance = nullptr;
 
@@ -24,6 +27,14 @@ std::shared_ptr<engine::Texture> opaque_copy(const engine::Texture& frame) {
   std::vector<uint8_t> rgba(frame.data());
   for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
   return std::make_shared<engine::Texture>(frame.width(), frame.height(), std::move(rgba));
+}
+
+// A folder as a parent would find it: under the home directory written with "~".
+std::string for_people(const std::string& directory) {
+  const char* home = std::getenv("HOME");
+  if (!home || home[0] != '/') return directory;
+  const std::string prefix = std::string(home) + "/";
+  return directory.rfind(prefix, 0) == 0 ? "~/" + directory.substr(prefix.size()) : directory;
 }
 
 }  // namespace
@@ -96,6 +107,8 @@ engine::Routine<> GeneralScript::capture(engine::Ref<engine::Object> hide,
                                          engine::Ref<engine::Object> show) {
   if (hide) hide->set_active(false);
   if (show) show->set_active(true);
+  // The picture shows the game, not the flash of the share before it.
+  if (auto* flash = game().subsystem<engine::ScreenFlash>()) flash->cut();
   co_await engine::end_of_frame();
 
   auto* render = game().subsystem<engine::RenderSystem>();
@@ -112,17 +125,27 @@ engine::Routine<> GeneralScript::capture(engine::Ref<engine::Object> hide,
 void GeneralScript::SaveImageForSharing(const std::shared_ptr<engine::Texture>& texture,
                                         const std::string& directoryName,
                                         const std::string& pictureName) {
-  const std::filesystem::path& data = game().data_dirs().persistent;
-  if (data.empty() || !texture) {
-    game().log().error("GeneralScript: nothing saved to share (" +
-                       std::string(data.empty() ? "no data directory" : "no picture") + ")");
+  auto* toasts = game().subsystem<engine::Toasts>();
+  const auto failed = [&](const std::string& problem) {
+    game().log().error("GeneralScript: " + problem);
+    if (toasts) toasts->show("The picture could not be saved", true);
+  };
+  std::filesystem::path pictures;
+  try {
+    pictures = game().data_dirs().pictures();
+  } catch (const std::exception& e) {
+    failed(std::string("nothing saved to share (") + e.what() + ")");
     return;
   }
-  const std::string directory = data.string() + "/" + directoryName;
+  if (!texture) {
+    failed("nothing saved to share (no picture)");
+    return;
+  }
+  const std::string directory = pictures.string() + "/" + directoryName;
   std::error_code ec;
   std::filesystem::create_directories(directory, ec);
   if (ec) {
-    game().log().error("GeneralScript: cannot make " + directory + ": " + ec.message());
+    failed("cannot make " + directory + ": " + ec.message());
     return;
   }
   const std::string path = directory + "/" + pictureName + ".png";
@@ -130,14 +153,17 @@ void GeneralScript::SaveImageForSharing(const std::shared_ptr<engine::Texture>& 
   try {
     png = engine::encode_png(*texture);
   } catch (const std::exception& e) {
-    game().log().error("GeneralScript: cannot encode " + path + ": " + e.what());
+    failed("cannot encode " + path + ": " + e.what());
     return;
   }
   if (!engine::write_file(path, png)) {
-    game().log().error("GeneralScript: cannot write " + path);
+    failed("cannot write " + path);
     return;
   }
   imageFinalPath = path;
+  // The child sees the camera flash; the parent reads where the picture went.
+  if (auto* flash = game().subsystem<engine::ScreenFlash>()) flash->flash();
+  if (toasts) toasts->show("Picture saved in " + for_people(directory), true);
   ShareImage();
 }
 

@@ -111,6 +111,10 @@ TEST_F(AssemblerScene, EveryPartDraggedOntoItsSlotReachesTheSecondStage) {
   const ordered_json* cover = object_at(state, "/CoverCanvas/Cover");
   EXPECT_TRUE((*cover)["active"].get<bool>());
   EXPECT_LE((*component_of(*cover, "Image"))["color"][3].get<double>(), 0.0) << "faded out";
+  // The celebration drawn on the cover went with it.
+  for (const char* on_cover : {"/CoverCanvas/Cover/Stars/Star2", "/CoverCanvas/Cover/Praise"})
+    EXPECT_EQ((*component_of(*object_at(state, on_cover), "Image"))["color"][3].get<double>(), 0.0)
+        << on_cover;
   EXPECT_FALSE((*object_at(state, "/Hint"))["active"].get<bool>()) << "the hint went at once";
 
   const ordered_json* robot = object_at(state, "/Stage/Robot");

@@ -14,6 +14,11 @@ namespace engine {
 namespace {
 
 constexpr float kFadeSeconds = 0.15f;
+// The top centre, narrower than the gap between the corners: the corners hold the back button
+// and the coin plate, the middle and bottom what a child taps and the popups; the top middle is
+// the scene's title.
+constexpr float kTop = 0.02f;
+constexpr float kMaxWidth = 0.40f;
 constexpr Color kPill{0.12f, 0.12f, 0.14f, 0.88f};
 
 // A rectangle with fully rounded ends, as triangles.
@@ -73,13 +78,17 @@ void Toasts::draw(Painter& painter, TextRenderer& text) {
   TextRequest request;
   request.text = t->text;
   request.pixel_size = std::max(10, static_cast<int>(std::lround(screen.y * 0.036f)));
-  request.wrap_width = static_cast<int>(screen.x * 0.7f);
-  request.align = TextAlign::Center;
+  // One line when it fits; a wrapped text is as wide as its wrap width, so wrap only past it.
+  const int max_width = static_cast<int>(screen.x * kMaxWidth);
   auto texture = text.render(request);
+  if (texture && texture->width() > max_width) {
+    request.wrap_width = max_width;
+    texture = text.render(request);
+  }
   if (!texture) return;
   const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
   const float pad_y = th * 0.45f, pad_x = std::max(pad_y * 2, th * 0.9f);
-  const Rect box{std::round((screen.x - tw) / 2 - pad_x), std::round(screen.y * 0.86f - th - pad_y),
+  const Rect box{std::round((screen.x - tw) / 2 - pad_x), std::round(screen.y * kTop),
                  tw + 2 * pad_x, th + 2 * pad_y};
   Color bg = kPill;
   bg.a *= fade;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <random>
 
 #include "engine/core/Game.h"
 #include "engine/core/Object.h"
@@ -52,11 +53,15 @@ Button& button(Game& game, const char* name, Object& parent, Vec2 at, Vec2 size,
   return o.add_component<Button>();
 }
 
-// Five different numbers from 10 to 99.
-std::vector<int> draw_numbers(Random& random) {
+// Five different numbers from 10 to 99. A headless run draws them from the game's seeded random,
+// so tests replay; a window run from the machine's entropy, since every launch starts from the
+// same seed and a child must not be able to learn one sequence of taps.
+std::vector<int> draw_numbers(Game& game) {
+  std::random_device entropy;
+  std::uniform_int_distribution<int> two_digits(10, 99);
   std::vector<int> out;
   while (static_cast<int>(out.size()) < ParentalGate::kNumbers) {
-    const int n = random.range(10, 100);
+    const int n = game.headless() ? game.random().range(10, 100) : two_digits(entropy);
     if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
   }
   return out;
@@ -66,7 +71,7 @@ std::vector<int> draw_numbers(Random& random) {
 
 void ParentalGate::ask(const std::string& address, std::function<void()> pass) {
   if (showing()) close("replaced by a newer link");
-  numbers_ = draw_numbers(game_.random());
+  numbers_ = draw_numbers(game_);
   answer_ = answer();
   next_ = 0;
   pass_ = std::move(pass);

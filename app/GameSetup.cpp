@@ -61,6 +61,8 @@ void apply_platform_config(engine::Game& game, const RunOptions& options,
   if (config.http_max_body_bytes)
     limits.max_body_bytes = static_cast<std::size_t>(*config.http_max_body_bytes);
   game.http().set_defaults(std::move(limits));
+  game.data_dirs().pictures_setting = config.pictures_dir;
+  game.links().set_gated(config.parental_gate);
   // Only a window run on a desktop hands links to the browser and notifications to the
   // desktop's timer; every run records them.
   game.links().set_launch(!options.headless);
@@ -133,6 +135,7 @@ void open_storage(engine::Game& game, const RunOptions& options) {
   // Kept values first, so an offline start has them; a fetch then replaces them.
   game.remote_config().use_cache(dirs.persistent / "remote-config.json");
   game.remote_config().start(game.http());
+  restore_stored_choices(game);
 }
 
 std::unique_ptr<engine::Game> make_game(const RunOptions& options) {

@@ -25,6 +25,7 @@ std::unique_ptr<engine::Game> build_game(const RunOptions& options,
 // opens read-only, with a long toast that progress cannot be saved. Then the platform services'
 // files beside them (analytics.db, notifications.json, remote-config.json; a problem there is a
 // log line) and the remote-configuration fetch.
+// The choices the game layers keep in the store (the sound switch) are restored from it.
 void open_storage(engine::Game& game, const RunOptions& options);
 
 // Both, after reading the platform configuration (throws engine::ConfigError): the Game of a

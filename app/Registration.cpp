@@ -41,4 +41,8 @@ void register_game_types(engine::Game& game) {
   register_promo_types(game);
 }
 
+void restore_stored_choices(engine::Game& game) {
+  restore_shell_state(game);
+}
+
 }  // namespace app

@@ -12,5 +12,7 @@ namespace app {
 void register_app_types(engine::Game& game);
 // Every game-layer component type and enumeration; runs after every engine module is installed.
 void register_game_types(engine::Game& game);
+// What the game layers take back from the settings store at launch; runs once the store is open.
+void restore_stored_choices(engine::Game& game);
 
 }  // namespace app

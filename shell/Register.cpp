@@ -11,6 +11,7 @@
 #include "shell/selection/Level_Lock.h"
 #include "shell/selection/Selection11.h"
 #include "shell/sound/BgSoundScript.h"
+#include "shell/sound/SoundManager.h"
 #include "shell/sound/Sound_Effect.h"
 #include "shell/sound/Sound_Script_Rok.h"
 
@@ -29,4 +30,8 @@ void register_shell_types(engine::Game& game) {
   Main_Page_Rok::register_type(types);
   Selection11::register_type(types);
   Level_Lock::register_type(types);
+}
+
+void restore_shell_state(engine::Game& game) {
+  shell::restore_sound(game);
 }

@@ -9,3 +9,6 @@ class Game;
 
 // Safe to call more than once: a second call finds the types there and changes nothing.
 void register_shell_types(engine::Game& game);
+
+// What the shell restores from the store at launch, once the store is open (the sound switch).
+void restore_shell_state(engine::Game& game);

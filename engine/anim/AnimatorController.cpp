@@ -26,9 +26,11 @@ class Reader {
   }
   void only_keys(const json& j, const std::string& at, std::initializer_list<const char*> keys) {
     if (!j.is_object()) fail(at, "expected an object");
-    for (auto& [k, v] : j.items())
+    for (const auto& item : j.items()) {
+      const std::string& k = item.key();  // not a structured binding: clang 14 cannot capture one
       if (std::none_of(keys.begin(), keys.end(), [&](const char* n) { return k == n; }))
         fail(at + "/" + k, "unknown key '" + k + "'");
+    }
   }
   float number(const json& j, const std::string& at) {
     if (!j.is_number()) fail(at, "expected a number");

@@ -7,6 +7,16 @@
 
 namespace engine {
 
+namespace {
+
+// xdg-open's exit statuses for "no program for this kind of address" and "it failed to start".
+constexpr int kXdgNoTool = 3;
+constexpr int kXdgActionFailed = 4;
+
+}  // namespace
+
+Links::Links(Log& log) : log_(log), problems_(std::make_shared<Problems>()) {}
+
 bool Links::allowed(std::string_view address) {
   std::string lower(address.substr(0, 9));
   std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -28,12 +38,59 @@ bool Links::open(std::string_view address) {
                  "' (only http, https and market addresses are opened)");
     return false;
   }
-  opened_.emplace_back(address);
-  if (!launch_) return true;
-  const std::string arg(address);
-  if (!spawn_detached({"xdg-open", arg}))
+  std::string target(address);
+  if (!gated_) {
+    launch(target);
+    return true;
+  }
+  if (!gate_) {
+    log_.warning("link: '" + target +
+                 "' not opened: links wait for a grown-up's check and none is installed");
+    return false;
+  }
+  log_.info("link: '" + target + "' waits for a grown-up's check");
+  gate_(target, [this, target] { launch(target); });
+  return true;
+}
+
+void Links::launch(const std::string& address) {
+  opened_.push_back(address);
+  if (!launch_) return;
+  std::string arg(address);
+  char prog[] = "xdg-open";
+  char* argv[] = {prog, arg.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
     log_.warning("link: could not start xdg-open for '" + arg + "'");
-  return true;  // recorded either way: the game asked for it
+    problem(kNoBrowser);
+    return;  // recorded: the game asked for it
+  }
+  // Reaped off the main thread so the frame never waits and no zombie is left behind.
+  std::thread([pid, problems = problems_] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status)) return;
+    const int code = WEXITSTATUS(status);
+    if (code != kXdgNoTool && code != kXdgActionFailed) return;
+    std::lock_guard lock(problems->mutex);
+    problems->pending.emplace_back(kNoBrowser);
+  }).detach();
+}
+
+void Links::problem(const std::string& text) {
+  if (problem_listener_) problem_listener_(text);
+}
+
+void Links::deliver_problems() {
+  std::vector<std::string> pending;
+  {
+    std::lock_guard lock(problems_->mutex);
+    pending.swap(problems_->pending);
+  }
+  for (const auto& text : pending) {
+    log_.warning("link: " + text);
+    problem(text);
+  }
 }
 
 }  // namespace engine

@@ -215,6 +215,17 @@ PlatformConfig PlatformConfig::parse(const std::string& text, const std::filesys
        [&](const json& v, const std::string& p) {
          c.promo_feeds.gif_ads = read_feed_link(v, file, p);
        }},
+      {"parentalGate",
+       [&](const json& v, const std::string& p) {
+         if (!v.is_boolean()) fail(file, p, "expected true or false");
+         c.parental_gate = v.get<bool>();
+       }},
+      {"picturesDir",
+       [&](const json& v, const std::string& p) {
+         c.pictures_dir = read_text(v, file, p);
+         if (c.pictures_dir.empty())
+           fail(file, p, "expected a directory (leave the key out for the user's Pictures)");
+       }},
   };
   for (const auto& [key, value] : root.items()) {
     const std::string p = pointer_to(key);

@@ -1,6 +1,7 @@
 // PlatformConfig: what the platform services would otherwise read from the machine (network
 // kind, ping, memory, device and OS texts, package id), plus where remote configuration comes
-// from and whether analytics records. Read from a JSON file named by --config.
+// from, whether analytics records, whether links out wait for a grown-up and where shared
+// pictures go. Read from a JSON file named by --config.
 #pragma once
 
 #include <filesystem>
@@ -65,6 +66,11 @@ struct PlatformConfig {
   bool logs_enabled = true;
   // The cross-promotion descriptor addresses: http or https, or empty.
   PromoFeedLinks promo_feeds;
+  // "parentalGate": whether a grown-up's answer is asked before a link leaves the game.
+  bool parental_gate = true;
+  // "picturesDir": where shared pictures are saved (relative paths are taken from the data
+  // directory); empty means the user's pictures directory (DataDirs::default_pictures).
+  std::string pictures_dir;
 
   // Reads and validates a file; every key must be known. Throws ConfigError.
   static PlatformConfig load(const std::filesystem::path& file);

@@ -108,6 +108,7 @@ void Button::register_type(TypeRegistry& types) {
   types.add<Button>("Button")
       .field("interactable", &Button::interactable_)
       .field("onClick", &Button::on_click_)
+      .field("backKey", &Button::back_key_)
       .field("normalColor", &Button::normal_color_)
       .field("pressedColor", &Button::pressed_color_)
       .field("disabledColor", &Button::disabled_color_);

@@ -1,7 +1,9 @@
 // Button: clicks when the pointer goes down and comes up inside it while it is enabled and
 // interactable. A click runs the onClick event of the scene data, then the listeners added at run
-// time. The button tints the graphics of its own object: darker while pressed, faded while not
-// interactable. Dragged inside a scroll list, it scrolls the list instead of clicking.
+// time. A button marked `backKey` (a scene's back button) is also clicked by the device's back key
+// while a player could tap it (see UiSystem::input). The button tints the graphics of its own
+// object: darker while pressed, faded while not interactable. Dragged inside a scroll list, it
+// scrolls the list instead of clicking.
 #pragma once
 
 #include <functional>
@@ -23,6 +25,9 @@ class Button : public Component {
   static constexpr float kDragThreshold = 10;
 
   bool interactable() const { return interactable_; }
+  // Whether the back key (Escape) clicks this button.
+  bool back_key() const { return back_key_; }
+  void set_back_key(bool on) { back_key_ = on; }
   void set_interactable(bool on);
   SceneEvent& on_click() { return on_click_; }
   const SceneEvent& on_click() const { return on_click_; }
@@ -52,6 +57,7 @@ class Button : public Component {
   ScrollRect* scroll_parent() const;
 
   bool interactable_ = true;
+  bool back_key_ = false;
   SceneEvent on_click_;
   Color normal_color_{1, 1, 1, 1};
   Color pressed_color_{0.78f, 0.78f, 0.78f, 1};

@@ -7,8 +7,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ParentalGate.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenFlash.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toasts.h"
@@ -19,8 +21,9 @@ namespace engine {
 
 namespace {
 
-// Canvases draw just after the world; toasts over everything else.
+// Canvases draw just after the world, a camera flash over them; toasts over everything else.
 constexpr int kCanvasOverlay = 0;
+constexpr int kFlashOverlay = 500;
 constexpr int kToastOverlay = 1000;
 // The UI answers before 2D colliders (10).
 constexpr int kUiHitPriority = 0;
@@ -46,9 +49,19 @@ void install_ui(Game& game) {
                                  });
   UiSystem& ui = game.add_subsystem<UiSystem>(game);
   Toasts& toasts = game.add_subsystem<Toasts>(game);
+  ParentalGate& gate = game.add_subsystem<ParentalGate>(game);
+  ScreenFlash& flash = game.add_subsystem<ScreenFlash>(game);
+  // Links ask the gate only when the platform configuration gates them.
+  game.links().set_gate([g = &gate](const std::string& address, std::function<void()> pass) {
+    g->ask(address, std::move(pass));
+  });
+  // A link that cannot open must say so on screen rather than leave a tap doing nothing.
+  game.links().set_problem_listener(
+      [t = &toasts](const std::string& problem) { t->show(problem, true); });
   UiSystem* u = &ui;
   if (auto* render = game.subsystem<RenderSystem>()) {
     render->add_overlay(kCanvasOverlay, [u](Painter& p) { u->draw(p); });
+    render->add_overlay(kFlashOverlay, [f = &flash](Painter& p) { f->draw(p); });
     Toasts* t = &toasts;
     render->add_overlay(kToastOverlay, [u, t](Painter& p) { t->draw(p, u->text_renderer()); });
   } else {

@@ -14,28 +14,43 @@ namespace engine {
 namespace {
 
 constexpr float kFadeSeconds = 0.15f;
-constexpr Color kPill{0.12f, 0.12f, 0.14f, 0.88f};
+// The top centre, narrower than the gap between the corners: the corners hold the back button
+// and the coin plate, the middle and bottom what a child taps and the popups; the top middle is
+// the scene's title.
+constexpr float kTop = 0.02f;
+constexpr float kMaxWidth = 0.40f;
+// Opaque: the software renderer leaves hairline seams between triangles, so the pieces of the
+// rounded box overlap by a pixel, which would show as darker lines on a see-through colour.
+constexpr Color kPill{0.16f, 0.16f, 0.19f, 1};
 
-// A rectangle with fully rounded ends, as triangles.
-std::vector<Vertex> pill(Rect r, Color c) {
+// A rectangle with corners rounded to `radius` (a one-line toast asks for half its height: a
+// pill), as triangles.
+std::vector<Vertex> rounded(Rect r, float radius, Color c) {
   std::vector<Vertex> v;
-  const float radius = r.h / 2;
-  const float x0 = r.x + radius, x1 = r.x + r.w - radius;
+  radius = std::min({radius, r.h / 2, r.w / 2});
   auto tri = [&](Vec2 a, Vec2 b, Vec2 d) {
     v.push_back({a, c, {}});
     v.push_back({b, c, {}});
     v.push_back({d, c, {}});
   };
-  tri({x0, r.y}, {x1, r.y}, {x1, r.y + r.h});
-  tri({x0, r.y}, {x1, r.y + r.h}, {x0, r.y + r.h});
-  constexpr int kSegments = 20;
+  auto quad = [&](float x0, float y0, float x1, float y1) {
+    tri({x0, y0}, {x1, y0}, {x1, y1});
+    tri({x0, y0}, {x1, y1}, {x0, y1});
+  };
+  const float x0 = r.x + radius, x1 = r.x + r.w - radius;
+  const float y0 = r.y + radius, y1 = r.y + r.h - radius;
+  quad(x0 - 1, r.y, x1 + 1, r.y + r.h);
+  quad(r.x, y0 - 1, x0 + 1, y1 + 1);
+  quad(x1 - 1, y0 - 1, r.x + r.w, y1 + 1);
+  constexpr int kSegments = 10;
   const float pi = 3.14159265f;
-  for (int side = 0; side < 2; ++side) {
-    const Vec2 centre{side == 0 ? x0 : x1, r.y + radius};
-    const float from = side == 0 ? pi / 2 : -pi / 2;
+  const Vec2 centres[] = {{x1, y1}, {x0, y1}, {x0, y0}, {x1, y0}};
+  for (int corner = 0; corner < 4; ++corner) {
+    const Vec2 centre = centres[corner];
+    const float from = pi / 2 * static_cast<float>(corner);
     for (int i = 0; i < kSegments; ++i) {
-      const float a = from + pi * static_cast<float>(i) / kSegments;
-      const float b = from + pi * static_cast<float>(i + 1) / kSegments;
+      const float a = from + pi / 2 * static_cast<float>(i) / kSegments;
+      const float b = from + pi / 2 * static_cast<float>(i + 1) / kSegments;
       tri(centre, {centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)},
           {centre.x + radius * std::cos(b), centre.y + radius * std::sin(b)});
     }
@@ -73,17 +88,23 @@ void Toasts::draw(Painter& painter, TextRenderer& text) {
   TextRequest request;
   request.text = t->text;
   request.pixel_size = std::max(10, static_cast<int>(std::lround(screen.y * 0.036f)));
-  request.wrap_width = static_cast<int>(screen.x * 0.7f);
-  request.align = TextAlign::Center;
+  // One line when it fits; a wrapped text is as wide as its wrap width, so wrap only past it.
+  const int max_width = static_cast<int>(screen.x * kMaxWidth);
   auto texture = text.render(request);
+  if (texture && texture->width() > max_width) {
+    request.wrap_width = max_width;
+    texture = text.render(request);
+  }
   if (!texture) return;
   const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
-  const float pad_y = th * 0.45f, pad_x = std::max(pad_y * 2, th * 0.9f);
-  const Rect box{std::round((screen.x - tw) / 2 - pad_x), std::round(screen.y * 0.86f - th - pad_y),
+  // Padding by the height of one line, so a wrapped toast is not padded by all of its lines.
+  const float line = std::min(th, static_cast<float>(request.pixel_size) * 1.17f);
+  const float pad_y = line * 0.45f, pad_x = std::max(pad_y * 2, line * 0.9f);
+  const Rect box{std::round((screen.x - tw) / 2 - pad_x), std::round(screen.y * kTop),
                  tw + 2 * pad_x, th + 2 * pad_y};
   Color bg = kPill;
   bg.a *= fade;
-  painter.draw_triangles(nullptr, pill(box, bg));
+  painter.draw_triangles(nullptr, rounded(box, (line + 2 * pad_y) / 2, bg));
   painter.draw_texture(*texture, {0, 0, tw, th}, {box.x + pad_x, box.y + pad_y, tw, th},
                        {1, 1, 1, fade});
 }

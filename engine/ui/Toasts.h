@@ -1,5 +1,6 @@
 // Toasts: short (2 s) and long (3.5 s) messages shown over the game in a dark rounded pill at
-// the bottom centre, one after another as on a phone. Every toast is kept for the state dump's
+// the top centre, clear of the corner buttons and of everything a child taps, one after another
+// as on a phone. Every toast is kept for the state dump's
 // "toasts" section with the real time it was asked for.
 #pragma once
 

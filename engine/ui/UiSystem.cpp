@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Game.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Painter.h"
 #include "engine/render/RenderSystem.h"
@@ -126,6 +127,27 @@ Object* UiSystem::hit_test(Vec2 p) const {
     if (o == root) break;
   }
   return hit;
+}
+
+bool UiSystem::reachable(Button& button) const {
+  if (!button.is_active_and_enabled() || !button.interactable()) return false;
+  auto* input = game_.subsystem<Input>();
+  const std::optional<Vec2> centre = locate(button.object());
+  if (!input || !centre) return false;
+  for (Object* o = input->hit_test(*centre); o; o = o->parent())
+    if (o == &button.object()) return true;
+  return false;
+}
+
+void UiSystem::input() {
+  auto* input = game_.subsystem<Input>();
+  if (!input || !input->key_down(kKeyBack)) return;
+  for (Button* button : game_.world().find_components<Button>()) {
+    if (!button->back_key() || !reachable(*button)) continue;
+    game_.log().info("back key: " + button->object().path());
+    game_.guard(button, "backKey", [button] { button->click(); });
+    return;
+  }
 }
 
 std::optional<Vec2> UiSystem::locate(Object& object) const {

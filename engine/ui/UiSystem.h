@@ -1,6 +1,7 @@
 // UiSystem: draws every canvas over the world (by sortingOrder, then hierarchy order; parents
 // before children; scroll lists clip their contents) and answers which UI object is under the
-// pointer, which is the input module's first hit tester. It also owns the text renderer.
+// pointer, which is the input module's first hit tester. It also owns the text renderer, and turns
+// the back key into a click of the scene's back button.
 #pragma once
 
 #include <functional>
@@ -15,6 +16,7 @@
 
 namespace engine {
 
+class Button;
 class Canvas;
 class Game;
 class Object;
@@ -38,6 +40,10 @@ class UiSystem final : public Subsystem {
   std::optional<Vec2> locate(Object& object) const;
 
   void draw(Painter& painter);
+  // The back key (Escape) went down this frame: click the `backKey` button that a tap could reach
+  // now (active, enabled, interactable, its centre not covered by a popup or another overlay).
+  // The first such button in hierarchy order takes it; with none, the key does nothing here.
+  void input() override;
   TextRenderer& text_renderer() { return text_; }
 
  private:
@@ -51,6 +57,7 @@ class UiSystem final : public Subsystem {
   void visit(Object& o, const UiFrame& frame, std::optional<Rect> clip,
              const std::function<void(const Visit&)>& fn) const;
   Vec2 screen_size() const;
+  bool reachable(Button& button) const;
 
   Game& game_;
   TextRenderer text_;

@@ -9,6 +9,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/time/Waits.h"
 #include "engine/ui/Image.h"
+#include "games/phases/CoverFade.h"
 #include "shell/tweens/MoveTweenHelper.h"
 
 void Armor_MainController::start() {
@@ -22,10 +23,8 @@ void Armor_MainController::start() {
 
 void Armor_MainController::update() {
   if (!isblack) return;
-  engine::Image& image = *blackimage2;
   // Not clamped: the fade runs its full time and an alpha below 0 simply draws nothing.
-  const float alpha = image.color().a - kFadePerSecond * game().clock().delta_time();
-  image.set_color({1, 1, 1, alpha});
+  phases::fade_cover(*blackimage2, kFadePerSecond * game().clock().delta_time());
 }
 
 engine::Routine<> Armor_MainController::OnClickPartsCount2() {

@@ -9,6 +9,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/time/Waits.h"
 #include "engine/ui/Image.h"
+#include "games/phases/CoverFade.h"
 
 namespace {
 
@@ -33,10 +34,8 @@ void Assembler_MainController::start() {
 
 void Assembler_MainController::update() {
   if (!isSceneChange) return;
-  engine::Image& image = cover_image(*blackImage);
   // Not clamped: an alpha below 0 simply draws nothing, and nothing ever stops the fade.
-  const float alpha = image.color().a - kFadePerSecond * game().clock().delta_time();
-  image.set_color({1, 1, 1, alpha});
+  phases::fade_cover(cover_image(*blackImage), kFadePerSecond * game().clock().delta_time());
 }
 
 void Assembler_MainController::wait() {

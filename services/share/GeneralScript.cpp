@@ -1,5 +1,6 @@
 #include "services/share/GeneralScript.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -14,6 +15,20 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/time/Waits.h"
+#include "engine/ui/ScreenFlash.h"
+#include "engine/ui/Toasts.h"
+
+namespace {
+
+// A folder as a parent would find it: under the home directory written with "~".
+std::string for_people(const std::string& directory) {
+  const char* home = std::getenv("HOME");
+  if (!home || home[0] != '/') return directory;
+  const std::string prefix = std::string(home) + "/";
+  return directory.rfind(prefix, 0) == 0 ? "~/" + directory.substr(prefix.size()) : directory;
+}
+
+}  // namespace
 
 GeneralScript& GeneralScript::service() {
   if (!_instance)
@@ -78,6 +93,8 @@ engine::Routine<> GeneralScript::capture(engine::Ref<engine::Object> hide,
                                          engine::Ref<engine::Object> show) {
   if (hide) hide->set_active(false);
   if (show) show->set_active(true);
+  // The picture shows the game, not the flash of the share before it.
+  if (auto* flash = game().subsystem<engine::ScreenFlash>()) flash->cut();
   co_await engine::end_of_frame();
 
   auto* render = game().subsystem<engine::RenderSystem>();
@@ -95,38 +112,33 @@ engine::Routine<> GeneralScript::capture(engine::Ref<engine::Object> hide,
 void GeneralScript::SaveImageForSharing(const std::shared_ptr<engine::Texture>& texture,
                                         const std::string& directoryName,
                                         const std::string& pictureName) {
-  const std::filesystem::path& data = game().data_dirs().persistent;
-  if (data.empty() || !texture) {
-    game().log().error("GeneralScript: nothing saved to share (" +
-                       std::string(data.empty() ? "no data directory" : "no picture") + ")");
+  auto* toasts = game().subsystem<engine::Toasts>();
+  const auto failed = [&](const std::string& problem) {
+    game().log().error("GeneralScript: " + problem);
+    if (toasts) toasts->show("The picture could not be saved", true);
+  };
+  std::filesystem::path pictures;
+  try {
+    pictures = game().data_dirs().pictures();
+  } catch (const std::exception& e) {
+    failed(std::string("nothing saved to share (") + e.what() + ")");
     return;
   }
-  const std::string directory = data.string() + "/" + directoryName;
+  if (!texture) {
+    failed("nothing saved to share (no picture)");
+    return;
+  }
+  const std::string directory = pictures.string() + "/" + directoryName;
   std::error_code ec;
   std::filesystem::create_directories(directory, ec);
   if (ec) {
-    game().log().error("GeneralScript: cannot make " + directory + ": " + ec.message());
+    failed("cannot make " + directory + ": " + ec.message());
     return;
   }
   const std::string path = directory + "/" + pictureName + ".png";
   std::vector<uint8_t> png;
   try {
-    // The shared picture has no transparency: a phone's gallery would show see-through parts
-    // as black or as a checkerboard, so it is written as 24-bit RGB.
-    png = engine::encode_png(*texture, engine::PngAlpha::Drop);
-  } catch (const std::exception& e) {
-    game().log().error("GeneralScript: cannot encode " + path + ": " + e.what());
-    return;
-  }
-  if (!engine::write_file(path, png)) {
-    game().log().error("GeneralScript: cannot write " + path);
-    return;
-  }
-  imageFinalPath = path;
-  ShareImage();
-}
-
-void GeneralScript::ShareImage() {
+    void GeneralScript::ShareImage() {
   if (imageFinalPath.empty()) {
     game().log().warning("GeneralScript: no picture saved yet, nothing to share");
     return;

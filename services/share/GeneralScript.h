@@ -1,7 +1,8 @@
 // GeneralScript: the screenshot service of a scene and the template's error-report hook. A share
-// captures the drawn frame, saves it as a PNG under "Fernhollow" in the data directory and offers
-// that one picture, with the ad manager's share text, to the share sheet. Reached through
-// `_instance`, the first service of the open scene.
+// captures the drawn frame, saves it as a PNG in a "Robot Workshop" folder of the user's pictures
+// directory (where a parent finds it; DataDirs::pictures), flashes the screen, says where in a
+// toast and offers that one picture, with the ad manager's share text, to the share sheet.
+// Reached through `_instance`, the first service of the open scene.
 #pragma once
 
 #include <ctime>
@@ -24,7 +25,8 @@ class TypeRegistry;
 
 class GeneralScript : public engine::Component {
  public:
-  static constexpr const char* kDirectoryName = "Fernhollow";
+  // The folder of the pictures directory that holds the game's pictures.
+  static constexpr const char* kDirectoryName = "Robot Workshop";
   static constexpr const char* kPicturePrefix = "TempImages";
 
   // Set by the first service that wakes; cleared when that one goes, so a caller in a later
@@ -48,8 +50,9 @@ class GeneralScript : public engine::Component {
 
   // Either object may be null: hidden (and shown) only for the frames of the capture.
   void TakeScreenShot(engine::Object* objectToTempHide, engine::Object* objectToShowOnScreenShot);
-  // Saves `texture` as <data>/<directoryName>/<pictureName>.png and shares that file. A picture
-  // that cannot be saved is not shared: the failure is logged and the sheet stays closed.
+  // Saves `texture` as <pictures>/<directoryName>/<pictureName>.png and shares that file. A
+  // picture that cannot be saved is not shared: the failure is logged, a toast says so and the
+  // sheet stays closed.
   void SaveImageForSharing(const std::shared_ptr<engine::Texture>& texture,
                            const std::string& directoryName, const std::string& pictureName);
   // Offers the last saved picture alone, in a request of its own.

@@ -1,7 +1,10 @@
 #include "shell/sound/SoundManager.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Game.h"
+#include "shell/settings/Keys.h"
 #include "shell/sound/Sound_Effect.h"
+#include "shell/sound/Sound_Script_Rok.h"
 
 namespace shell {
 
@@ -12,6 +15,13 @@ Sound_Effect* sound_manager(engine::Game& game) {
 
 void play_click(engine::Game& game) {
   if (Sound_Effect* sounds = sound_manager(game)) sounds->Click_SoundPlay();
+}
+
+void restore_sound(engine::Game& game) {
+  auto* audio = game.subsystem<engine::Audio>();
+  if (!audio || !game.has_settings()) return;
+  if (game.settings().get_int(settings_keys::kSound, 0) == Sound_Script_Rok::kSoundSwitchedOff)
+    audio->set_listener_volume(0);
 }
 
 }  // namespace shell

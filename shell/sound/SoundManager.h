@@ -17,5 +17,7 @@ inline constexpr const char* kSoundManagerName = "Sound_Manager";
 Sound_Effect* sound_manager(engine::Game& game);
 // Click_SoundPlay on the sound manager, when there is one.
 void play_click(engine::Game& game);
+// At launch: a parent who switched sound off finds it still off ("Sound" = 1 mutes the listener).
+void restore_sound(engine::Game& game);
 
 }  // namespace shell

@@ -11,19 +11,28 @@ void Sound_Script_Rok::set_volume(float volume) {
   if (auto* audio = game().subsystem<engine::Audio>()) audio->set_listener_volume(volume);
 }
 
+void Sound_Script_Rok::start() {
+  // A mute from an earlier scene or launch must not leave a switch showing "sound on".
+  auto* audio = game().subsystem<engine::Audio>();
+  show(!audio || audio->listener_volume() > 0);
+}
+
+void Sound_Script_Rok::show(bool sound_on) {
+  soundoffbtn->set_active(!sound_on);
+  soundonbtn->set_active(sound_on);
+}
+
 void Sound_Script_Rok::OnclickSoundOn() {
   shell::play_click(game());
   set_volume(0);
-  soundoffbtn->set_active(true);
-  soundonbtn->set_active(false);
+  show(false);
   game().settings().set_int(settings_keys::kSound, kSoundSwitchedOff);
 }
 
 void Sound_Script_Rok::OnclickSoundOff() {
   set_volume(1);
   shell::play_click(game());
-  soundoffbtn->set_active(false);
-  soundonbtn->set_active(true);
+  show(true);
   game().settings().set_int(settings_keys::kSound, kSoundSwitchedOn);
 }
 

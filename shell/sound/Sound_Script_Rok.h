@@ -1,7 +1,7 @@
 // Sound_Script_Rok: the sound on/off switch. It mutes and unmutes every sound of the app through
-// the global listener volume and records the choice under "Sound"; the volume is never restored
-// from it, so every launch starts with sound on. The click is heard on both switches: before the
-// mute, and after the unmute.
+// the global listener volume and records the choice under "Sound", which the next launch restores
+// (shell::restore_sound). Whatever the scene data shows, the switch shows the real volume when it
+// starts. The click is heard on both switches: before the mute, and after the unmute.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -22,6 +22,8 @@ class Sound_Script_Rok : public engine::Component {
   // Shown while sound is off.
   engine::Ref<engine::Object> soundoffbtn;
 
+  void start() override;
+
   // Sound off (the "on" button was pressed).
   void OnclickSoundOn();
   // Sound on (the "off" button was pressed).
@@ -31,4 +33,6 @@ class Sound_Script_Rok : public engine::Component {
 
  private:
   void set_volume(float volume);
+  // Shows the button that matches the sound being on or off.
+  void show(bool sound_on);
 };

@@ -28,7 +28,8 @@ TEST(PlatformConfig, ReadsEveryKeyAndLeavesTheRestToTheMachine) {
   const PlatformConfig c = PlatformConfig::parse(R"({
       "network": "cellular", "pingTarget": "127.0.0.1", "pingReplyMs": 119, "memoryMb": 2100,
       "deviceModel": "Phone X", "osText": "Android OS 9 / API-28", "apiLevel": 28,
-      "packageId": "com.example.app", "remoteConfig": "remote.json", "analyticsEnabled": false})",
+      "packageId": "com.example.app", "remoteConfig": "remote.json", "analyticsEnabled": false,
+      "parentalGate": false, "picturesDir": "Shots"})",
                                                  "conf/c.json");
   EXPECT_EQ(c.network, NetworkKind::Cellular);
   EXPECT_EQ(c.ping_reply_ms, 119);
@@ -40,12 +41,16 @@ TEST(PlatformConfig, ReadsEveryKeyAndLeavesTheRestToTheMachine) {
   EXPECT_EQ(c.remote_config, "conf/remote.json");  // next to the configuration file
   EXPECT_FALSE(c.remote_config_is_url());
   EXPECT_FALSE(c.analytics_enabled);
+  EXPECT_FALSE(c.parental_gate);
+  EXPECT_EQ(c.pictures_dir, "Shots");  // taken from the data directory when the game runs
 
   const PlatformConfig d = PlatformConfig::parse("{}", "c.json");
   EXPECT_FALSE(d.network || d.ping_reply_ms || d.memory_mb || d.device_model || d.os_text ||
                d.api_level || d.package_id || d.remote_config);
   EXPECT_EQ(d.ping_target, "127.0.0.1");
   EXPECT_TRUE(d.analytics_enabled);
+  EXPECT_TRUE(d.parental_gate) << "links out wait for a grown-up unless a configuration says not";
+  EXPECT_EQ(d.pictures_dir, "");
 
   const PlatformConfig u =
       PlatformConfig::parse(R"({"remoteConfig": "http://127.0.0.1:8080/rc.json"})", "c.json");
@@ -66,6 +71,9 @@ TEST(PlatformConfig, ProblemsNameTheFileTheKeyAndWhatWasExpected) {
       {R"({"deviceModel": 7})", "/deviceModel: expected a string"},
       {R"({"pingTarget": ""})", "/pingTarget: expected an address"},
       {R"({"analyticsEnabled": 1})", "/analyticsEnabled: expected true or false"},
+      {R"({"parentalGate": "yes"})", "/parentalGate: expected true or false"},
+      {R"({"picturesDir": ""})", "/picturesDir: expected a directory"},
+      {R"({"picturesDir": 3})", "/picturesDir: expected a string"},
       {R"({"remoteConfig": "http://203.0.113.9/rc.json"})",
        "/remoteConfig: a remote-configuration "
        "address must be on 127.0.0.1"},

@@ -1,4 +1,5 @@
-// Data directories: the default follows XDG_DATA_HOME, then HOME; ensure() creates both levels.
+// Data directories: the default follows XDG_DATA_HOME, then HOME; ensure() creates both levels;
+// the pictures directory follows the configuration, then the user's desktop settings.
 #include "engine/platform/DataDirs.h"
 
 #include <gtest/gtest.h>
@@ -7,33 +8,12 @@
 #include <optional>
 
 #include "tests/engine/platform/TempDir.h"
+#include "tests/support/EnvOverride.h"
 
 namespace engine {
 namespace {
 
-// Sets or clears an environment variable for one scope.
-class EnvOverride {
- public:
-  EnvOverride(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~EnvOverride() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test::EnvOverride;
 
 TEST(DataDirsTest, DefaultFollowsXdgDataHomeThenHome) {
   struct Case {
@@ -75,6 +55,40 @@ TEST(DataDirsTest, EnsureFailureNamesThePath) {
     FAIL() << "expected an exception";
   } catch (const std::filesystem::filesystem_error& e) {
     EXPECT_NE(std::string(e.what()).find((dir / "file").string()), std::string::npos) << e.what();
+  }
+}
+
+TEST(DataDirsTest, PicturesFollowTheConfigurationThenTheDesktopsSettings) {
+  testing::TempDir dir;
+  const auto bin = dir / "bin";
+  std::filesystem::create_directories(bin);
+  struct Case {
+    const char* name;
+    std::string setting;
+    const char* xdg_pictures;
+    // What the stand-in xdg-user-dir prints; null: there is none on the PATH.
+    std::optional<std::string> user_dir;
+    std::filesystem::path expected;
+  };
+  const Case cases[] = {
+      {"absolute setting", "/srv/shots", "/xdg/pics", "/desk/pics", "/srv/shots"},
+      {"relative setting", "Pictures", "/xdg/pics", "/desk/pics", "/data/Pictures"},
+      {"environment", "", "/xdg/pics", "/desk/pics", "/xdg/pics"},
+      {"relative environment is ignored", "", "pics", "/desk/pics", "/desk/pics"},
+      {"desktop settings", "", nullptr, "/desk/pics", "/desk/pics"},
+      {"desktop without a pictures folder", "", nullptr, "/home/kid", "/home/kid/Pictures"},
+      {"no desktop tool", "", nullptr, std::nullopt, "/home/kid/Pictures"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(bin / "xdg-user-dir");
+    if (c.user_dir) testing::write_program(bin / "xdg-user-dir", *c.user_dir, 0);
+    EnvOverride path("PATH", bin.c_str());
+    EnvOverride xdg("XDG_PICTURES_DIR", c.xdg_pictures);
+    EnvOverride home("HOME", "/home/kid");
+    DataDirs dirs{"/data"};
+    dirs.pictures_setting = c.setting;
+    EXPECT_EQ(dirs.pictures(), c.expected);
   }
 }
 

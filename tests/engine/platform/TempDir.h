@@ -27,4 +27,13 @@ inline void write_file(const std::filesystem::path& file, const std::string& byt
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// An executable shell script at `file` that prints `output` (a line) and exits with `status`:
+// a stand-in for a desktop tool (xdg-open, xdg-user-dir) on a PATH of the test's own.
+inline void write_program(const std::filesystem::path& file, const std::string& output,
+                          int status) {
+  write_file(file, "#!/bin/sh\n" + (output.empty() ? std::string() : "echo '" + output + "'\n") +
+                       "exit " + std::to_string(status) + "\n");
+  std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+}
+
 }  // namespace engine::testing

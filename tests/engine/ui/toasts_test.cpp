@@ -33,7 +33,7 @@ TEST_F(Ui, ShortAndLongToastsShowOneAfterAnother) {
   EXPECT_EQ(state["toasts"][1]["long"], true);
 }
 
-TEST_F(Ui, AToastIsDrawnAsALightTextOnADarkPillAtTheBottom) {
+TEST_F(Ui, AToastIsDrawnAsALightTextOnADarkPillAtTheTopCentre) {
   game.world()
       .create("Main Camera")
       .add_component<engine::Camera>()
@@ -42,19 +42,42 @@ TEST_F(Ui, AToastIsDrawnAsALightTextOnADarkPillAtTheBottom) {
   game.advance(0.5);
   auto frame = render->capture();
   int dark = 0, light_inside = 0;
-  for (int y = 560; y < 640; ++y)
-    for (int x = 500; x < 780; ++x) {
+  for (int y = 14; y < 64; ++y)
+    for (int x = 540; x < 740; ++x) {
       const auto p = frame->pixel(x, y);
       if (p[0] < 60) ++dark;
     }
-  for (int y = 580; y < 620; ++y)
+  for (int y = 24; y < 54; ++y)
     for (int x = 560; x < 720; ++x)
       if (frame->pixel(x, y)[0] > 200) ++light_inside;
-  EXPECT_GT(dark, 5000);
+  EXPECT_GT(dark, 4000);
   EXPECT_GT(light_inside, 100);
-  EXPECT_EQ(frame->pixel(640, 100)[0], 255);  // the rest of the screen is untouched
+  // Short texts keep a short pill, and the rest of the screen is untouched: the corners (back
+  // button, coin plate), the middle and the bottom.
+  for (const auto& [x, y] :
+       {std::pair{420, 40}, {860, 40}, {100, 100}, {1180, 60}, {640, 360}, {640, 600}})
+    EXPECT_EQ(frame->pixel(x, y)[0], 255) << x << "," << y;
   game.advance(2.0);
-  EXPECT_EQ(render->capture()->pixel(520, 600)[0], 255);
+  EXPECT_EQ(render->capture()->pixel(600, 40)[0], 255);
+}
+
+TEST_F(Ui, ALongToastWrapsBeforeItReachesTheCornerButtons) {
+  game.world()
+      .create("Main Camera")
+      .add_component<engine::Camera>()
+      .set_background_color({1, 1, 1, 1});
+  game.subsystem<Toasts>()->show(
+      "Picture saved in ~/Pictures/Robot Workshop, where a grown-up can find it later", true);
+  game.advance(0.5);
+  auto frame = render->capture();
+  int dark_rows = 0;
+  for (int y = 0; y < 200; ++y) dark_rows += frame->pixel(640, y)[0] < 60;
+  EXPECT_GT(dark_rows, 70) << "two lines or more";
+  for (int y = 0; y < 200; y += 4) {
+    EXPECT_EQ(frame->pixel(250, y)[0], 255) << y;
+    EXPECT_EQ(frame->pixel(1030, y)[0], 255) << y;
+  }
+  EXPECT_EQ(frame->pixel(640, 300)[0], 255) << "the middle of the screen stays clear";
 }
 
 }  // namespace

@@ -96,7 +96,17 @@ TEST_F(AssemblerScene, EveryPartDraggedOntoItsSlotReachesTheSecondStage) {
       EXPECT_FALSE((*loose)["active"].get<bool>()) << part << " was placed";
       const ordered_json* slot = object_at(state, "/Stage/Robot/Slots/" + name);
       ASSERT_NE(slot, nullptr) << name;
-      EXPECT_FALSE((*component_of(*slot, "SpriteRenderer"))["enabled"].get<bool>()) << name;
+      // The first group's outlines are on their slots; a later group's travel with its parts, so
+      // they show only while that group is being built and never wash out the parts before it.
+      if (g == 0) {
+        EXPECT_FALSE((*component_of(*slot, "SpriteRenderer"))["enabled"].get<bool>()) << name;
+      } else {
+        EXPECT_EQ(component_of(*slot, "SpriteRenderer"), nullptr) << name;
+        const std::string outline =
+            "/Parts" + std::to_string(g + 1) + "/Outlines/" + name + "Outline";
+        ASSERT_NE(object_at(state, outline), nullptr) << outline;
+        EXPECT_FALSE((*object_at(state, outline))["activeInHierarchy"].get<bool>()) << outline;
+      }
       EXPECT_EQ(component_of(*slot, "BoxCollider2D"), nullptr) << name << " fired once";
       const ordered_json* built = object_at(state, "/Stage/Robot/Built/" + name);
       EXPECT_TRUE((*built)["active"].get<bool>()) << name << " shows on the robot";
@@ -111,6 +121,10 @@ TEST_F(AssemblerScene, EveryPartDraggedOntoItsSlotReachesTheSecondStage) {
   const ordered_json* cover = object_at(state, "/CoverCanvas/Cover");
   EXPECT_TRUE((*cover)["active"].get<bool>());
   EXPECT_LE((*component_of(*cover, "Image"))["color"][3].get<double>(), 0.0) << "faded out";
+  // The celebration drawn on the cover went with it.
+  for (const char* on_cover : {"/CoverCanvas/Cover/Stars/Star2", "/CoverCanvas/Cover/Praise"})
+    EXPECT_EQ((*component_of(*object_at(state, on_cover), "Image"))["color"][3].get<double>(), 0.0)
+        << on_cover;
   EXPECT_FALSE((*object_at(state, "/Hint"))["active"].get<bool>()) << "the hint went at once";
 
   const ordered_json* robot = object_at(state, "/Stage/Robot");

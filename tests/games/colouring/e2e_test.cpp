@@ -119,11 +119,11 @@ TEST_F(ColouringFlow, PaintEveryPieceBuyAColourShareAndGoBack) {
   EXPECT_EQ(painted["settings"]["Lock_PurplePaint"]["int"], 1);
   EXPECT_EQ(object_at(painted, "/Canvas/Palette/Colour6/Lock_PurplePaint"), nullptr);
   EXPECT_EQ((*component_of(*object_at(painted, "/Canvas/CoinPlate/Score"), "Text"))["text"], "10");
-  // One share, of one picture that is on disk under "Fernhollow".
+  // One share, of one picture that is on disk in the game's pictures folder.
   ASSERT_EQ(painted["shares"].size(), 1u);
   ASSERT_EQ(painted["shares"][0]["files"].size(), 1u);
   const fs::path file = painted["shares"][0]["files"][0].get<std::string>();
-  EXPECT_EQ(file.parent_path(), t_.data_dir() / "Fernhollow");
+  EXPECT_EQ(file.parent_path(), t_.data_dir() / "Pictures" / "Robot Workshop");
   EXPECT_TRUE(fs::exists(file));
 
   const ordered_json end = app::build_state(game);

@@ -1,6 +1,8 @@
 // The screenshot service over small fixture scenes: the capture is the drawn frame (with the
 // object to hide hidden and the one to show shown, for two frames only), saved under
-// "Fernhollow" with the date-built name, and each share offers its own new picture alone.
+// "Robot Workshop" of the pictures directory (config/test.json keeps that in the data directory)
+// with the date-built name, the screen flashes and a toast says where, and each share offers its
+// own new picture alone.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -12,6 +14,8 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/ui/ScreenFlash.h"
+#include "engine/ui/Toasts.h"
 #include "services/share/GeneralScript.h"
 #include "tests/games/colouring/ColouringGame.h"
 
@@ -47,7 +51,12 @@ class Share : public ::testing::Test {
   }
   GeneralScript& service() { return GeneralScript::service(); }
   nlohmann::ordered_json shares() { return g.state()["shares"]; }
-  fs::path folder() { return g.data_dir() / "Fernhollow"; }
+  fs::path folder() { return g.data_dir() / "Pictures" / "Robot Workshop"; }
+  std::vector<std::string> toasts() {
+    std::vector<std::string> out;
+    for (const auto& t : g.game().subsystem<engine::Toasts>()->shown()) out.push_back(t.text);
+    return out;
+  }
 
   ColouringGame g;
   std::tm clock_time = at(2024, 3, 5, 9, 7, 4);
@@ -97,6 +106,19 @@ TEST_F(Share, TheCaptureIsTheDrawnFrameSavedAsAnOpaquePngAndShared) {
   std::vector<char> head(26);
   in.read(head.data(), 26);
   EXPECT_EQ(head[25], 2);
+}
+
+TEST_F(Share, TheChildSeesAFlashAndTheParentReadsWhereThePictureWent) {
+  auto& flash = *g.game().subsystem<engine::ScreenFlash>();
+  service().TakeScreenShot(nullptr, nullptr);
+  g.step();
+  EXPECT_TRUE(flash.flashes().empty()) << "no flash in the captured frames";
+  g.step();
+  ASSERT_EQ(flash.flashes().size(), 1u);
+  EXPECT_GT(flash.alpha(), 0.5f);
+  EXPECT_EQ(toasts(), std::vector<std::string>{"Picture saved in " + folder().string()});
+  g.advance(engine::ScreenFlash::kSeconds);
+  EXPECT_EQ(flash.alpha(), 0) << "the flash is gone after half a second";
 }
 
 TEST_F(Share, TwoSharesInOneVisitOfferOnlyTheirOwnPicture) {
@@ -162,14 +184,16 @@ TEST_F(Share, AnObjectGoneDuringTheCaptureIsSkipped) {
 
 TEST_F(Share, APictureThatCannotBeSavedIsNotShared) {
   // A file where the folder should be: the folder cannot be made.
-  fs::create_directories(g.data_dir());
+  fs::create_directories(folder().parent_path());
   std::ofstream(folder()) << "in the way";
   service().TakeScreenShot(nullptr, nullptr);
   g.step(2);
   EXPECT_TRUE(shares().empty());
   EXPECT_TRUE(service().imageFinalPath.empty());
   ASSERT_EQ(g.errors.size(), 1u);
-  EXPECT_NE(g.errors[0].find("Fernhollow"), std::string::npos) << g.errors[0];
+  EXPECT_NE(g.errors[0].find(folder().string()), std::string::npos) << g.errors[0];
+  EXPECT_EQ(toasts(), std::vector<std::string>{"The picture could not be saved"});
+  EXPECT_TRUE(g.game().subsystem<engine::ScreenFlash>()->flashes().empty());
 }
 
 TEST_F(Share, ShareImageBeforeAnyCaptureOffersNothing) {

@@ -1,6 +1,6 @@
 // The sound manager's one-shots and looping flag, the surviving music object, and the sound
-// switch: the order of its click and its mute, the mute carried into the next scene, and sound
-// on again after a relaunch.
+// switch: the order of its click and its mute, the mute carried into the next scene with its
+// switch showing it, and the mute kept over a relaunch.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -110,21 +110,29 @@ TEST_F(Sounds, AnEmptyClipListPlaysNothingAndSaysWhich) {
   EXPECT_NE(g.errors[0].find("Effect_Sound"), std::string::npos) << g.errors[0];
 }
 
-TEST_F(Sounds, TheSwitchMutesForTheNextSceneWhoseSwitchShowsItsSceneState) {
+TEST_F(Sounds, TheSwitchMutesForTheNextSceneWhoseSwitchShowsTheMute) {
   g.find("/Switch")->send_message("OnclickSoundOn");
   EXPECT_EQ(audio(g).listener_volume(), 0);
   EXPECT_TRUE(g.find("/SoundOff")->active_self());
   EXPECT_FALSE(g.find("/SoundOn")->active_self());
   EXPECT_EQ(g.setting("Sound"), 1);
+  // The next scene's data shows "sound on"; its switch shows what is true.
   g.load("Sounds_Again");
   g.step();
   EXPECT_EQ(audio(g).listener_volume(), 0);
-  EXPECT_TRUE(g.find("/SoundOn")->active_self());
-  EXPECT_FALSE(g.find("/SoundOff")->active_self());
+  EXPECT_TRUE(g.find("/SoundOff")->active_self());
+  EXPECT_FALSE(g.find("/SoundOn")->active_self());
   // No sound manager in this scene: the switch still works, without its click.
   g.find("/Switch")->send_message("OnclickSoundOff");
   EXPECT_EQ(audio(g).listener_volume(), 1);
   EXPECT_EQ(g.setting("Sound"), 2);
+  EXPECT_TRUE(g.find("/SoundOn")->active_self());
+  EXPECT_FALSE(g.find("/SoundOff")->active_self());
+  // And back in a scene whose data shows "sound on", with sound on, nothing changes.
+  g.load("Sounds");
+  g.step();
+  EXPECT_TRUE(g.find("/SoundOn")->active_self());
+  EXPECT_FALSE(g.find("/SoundOff")->active_self());
   EXPECT_TRUE(g.errors.empty()) << g.errors.front();
 }
 
@@ -148,12 +156,15 @@ TEST_F(Sounds, TheMusicSurvivesAndASecondVisitAddsNoSecondTrack) {
   EXPECT_EQ(music_plays, 1) << "the copy must not start a second track, not even for a frame";
 }
 
-TEST(SoundSwitch, SoundIsOnAgainAfterARelaunch) {
+// A parent who muted finds the game muted at the next launch, switch included; one who switched
+// sound back on finds it on.
+TEST(SoundSwitch, TheStoredChoiceComesBackAtLaunch) {
   std::string pattern = (std::filesystem::temp_directory_path() / "rw-sound-XXXXXX").string();
   ASSERT_TRUE(mkdtemp(pattern.data()));
   const std::filesystem::path data = pattern;
   {
     ShellGame first({.data_dir = data});
+    EXPECT_EQ(audio(first).listener_volume(), 1) << "a fresh data directory starts with sound";
     first.load("Sounds");
     first.step();
     first.find("/Switch")->send_message("OnclickSoundOn");
@@ -162,9 +173,17 @@ TEST(SoundSwitch, SoundIsOnAgainAfterARelaunch) {
   {
     ShellGame again({.data_dir = data});
     EXPECT_EQ(again.setting("Sound"), 1);
+    EXPECT_EQ(audio(again).listener_volume(), 0);
     again.load("Sounds");
     again.step();
-    EXPECT_EQ(audio(again).listener_volume(), 1);
+    EXPECT_TRUE(again.find("/SoundOff")->active_self());
+    EXPECT_FALSE(again.find("/SoundOn")->active_self());
+    again.find("/Switch")->send_message("OnclickSoundOff");
+  }
+  {
+    ShellGame third({.data_dir = data});
+    EXPECT_EQ(third.setting("Sound"), 2);
+    EXPECT_EQ(audio(third).listener_volume(), 1);
   }
   std::filesystem::remove_all(data);
 }

@@ -1,0 +1,62 @@
+// The shipped desktop configuration puts the grown-up's check in front of the main menu's links:
+// More Games opens nothing until the numbers are tapped in order, and a wrong number opens
+// nothing at all. The tests' own configuration (config/test.json) leaves links ungated.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/GameSetup.h"
+#include "app/SceneStart.h"
+#include "engine/ui/ParentalGate.h"
+#include "tests/support/TestGame.h"
+
+namespace {
+
+class MenuLinks : public ::testing::Test {
+ protected:
+  MenuLinks()
+      : t([](app::RunOptions& o) { o.config = app::resolve_default_path("config/desktop.json"); }) {
+    t.load("Startup");
+    t.seconds_until(10, [&] { return app::current_scene(t.game()).name == "Main_Menu"; });
+    t.advance(1.5);
+    t.tap("/Canvas/PrivacyPopup/Panel/AcceptButton");
+    t.advance(1.0);
+    gate = t.game().subsystem<engine::ParentalGate>();
+  }
+  void tap_number(int i) { t.tap("/ParentalGate/Panel/Number" + std::to_string(i)); }
+  std::size_t opened() { return t.game().links().opened().size(); }
+
+  test::TestGame t;
+  engine::ParentalGate* gate = nullptr;
+};
+
+TEST_F(MenuLinks, MoreGamesWaitsForTheNumbersInOrder) {
+  ASSERT_EQ(app::current_scene(t.game()).name, "Main_Menu");
+  t.tap("/Canvas/MoreGamesButton");
+  t.step();
+  ASSERT_TRUE(gate->showing());
+  EXPECT_EQ(opened(), 0u);
+  for (int i : gate->answer()) tap_number(i);
+  EXPECT_EQ(opened(), 1u);
+  EXPECT_FALSE(gate->showing());
+}
+
+TEST_F(MenuLinks, AWrongNumberOpensNothing) {
+  t.tap("/Canvas/RateButton");
+  t.step();
+  ASSERT_TRUE(gate->showing());
+  tap_number(gate->answer()[1]);
+  t.step();
+  EXPECT_FALSE(gate->showing());
+  EXPECT_EQ(opened(), 0u);
+  EXPECT_EQ(app::current_scene(t.game()).name, "Main_Menu");
+}
+
+TEST(TestConfiguration, LeavesLinksUngated) {
+  test::TestGame t;
+  EXPECT_FALSE(t.game().links().gated());
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 
 #include "engine/platform/Spawn.h"
 
@@ -56,25 +57,15 @@ bool Links::open(std::string_view address) {
 void Links::launch(const std::string& address) {
   opened_.push_back(address);
   if (!launch_) return;
-  std::string arg(address);
-  char prog[] = "xdg-open";
-  char* argv[] = {prog, arg.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-    log_.warning("link: could not start xdg-open for '" + arg + "'");
-    problem(kNoBrowser);
-    return;  // recorded: the game asked for it
-  }
-  // Reaped off the main thread so the frame never waits and no zombie is left behind.
-  std::thread([pid, problems = problems_] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status)) return;
-    const int code = WEXITSTATUS(status);
+  const bool started = spawn_detached({"xdg-open", address}, [problems = problems_](int code) {
     if (code != kXdgNoTool && code != kXdgActionFailed) return;
     std::lock_guard lock(problems->mutex);
     problems->pending.emplace_back(kNoBrowser);
-  }).detach();
+  });
+  if (!started) {
+    log_.warning("link: could not start xdg-open for '" + address + "'");
+    problem(kNoBrowser);  // recorded: the game asked for it
+  }
 }
 
 void Links::problem(const std::string& text) {

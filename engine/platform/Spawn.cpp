@@ -12,7 +12,8 @@ extern char** environ;
 
 namespace engine {
 
-bool spawn_detached(const std::vector<std::string>& argv) {
+bool spawn_detached(const std::vector<std::string>& argv,
+                    std::function<void(int exit_status)> on_exit) {
   if (argv.empty()) return false;
   std::vector<std::string> args = argv;
   std::vector<char*> pointers;
@@ -21,9 +22,10 @@ bool spawn_detached(const std::vector<std::string>& argv) {
   pid_t pid = 0;
   if (posix_spawnp(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ) != 0)
     return false;
-  std::thread([pid] {
+  std::thread([pid, on_exit = std::move(on_exit)] {
     int status = 0;
     waitpid(pid, &status, 0);
+    if (on_exit && WIFEXITED(status)) on_exit(WEXITSTATUS(status));
   }).detach();
   return true;
 }

@@ -138,7 +138,24 @@ void GeneralScript::SaveImageForSharing(const std::shared_ptr<engine::Texture>& 
   const std::string path = directory + "/" + pictureName + ".png";
   std::vector<uint8_t> png;
   try {
-    void GeneralScript::ShareImage() {
+    // An opaque picture: a gallery would show see-through parts as black or a checkerboard.
+    png = engine::encode_png(*texture, engine::PngAlpha::Drop);
+  } catch (const std::exception& e) {
+    failed("cannot encode " + path + ": " + e.what());
+    return;
+  }
+  if (!engine::write_file(path, png)) {
+    failed("cannot write " + path);
+    return;
+  }
+  imageFinalPath = path;
+  // The child sees the camera flash; the parent reads where the picture went.
+  if (auto* flash = game().subsystem<engine::ScreenFlash>()) flash->flash();
+  if (toasts) toasts->show("Picture saved in " + for_people(directory), true);
+  ShareImage();
+}
+
+void GeneralScript::ShareImage() {
   if (imageFinalPath.empty()) {
     game().log().warning("GeneralScript: no picture saved yet, nothing to share");
     return;

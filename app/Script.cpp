@@ -2,7 +2,6 @@
 // drag's "to", value types) so that a typo fails the run at once instead of silently doing
 // nothing at second 12.
 #include "app/Script.h"
-#include "engine/platform/JsonText.h"
 
 #include <algorithm>
 #include <fstream>
@@ -12,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Reflection.h"
+#include "engine/platform/FileRead.h"
+#include "engine/platform/JsonText.h"
 
 namespace app {
 
@@ -27,10 +28,6 @@ struct Where {
   }
   Where at(const std::string& key) const { return {file, pointer + "/" + key}; }
 };
-
-std::string plain(std::string what) {
-  return engine::plain_json_error(std::move(what));
-}
 
 std::string read_path(const json& step, const char* key, const Where& w) {
   const json& v = step.at(key);
@@ -208,19 +205,19 @@ std::string ScriptStep::describe() const {
 }
 
 Script Script::load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ScriptError(file.string() + ": cannot be read (missing or not a file)");
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), file.string());
+  try {
+    return parse(engine::read_regular_file(file, engine::kMaxTextFileBytes), file.string());
+  } catch (const engine::FileReadError& e) {
+    throw ScriptError(file.string() + ": " + e.what());
+  }
 }
 
 Script Script::parse(const std::string& text, const std::string& file) {
   json doc;
   try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw ScriptError(file + ": " + plain(e.what()));
+    doc = engine::parse_json_document(text);
+  } catch (const engine::JsonTextError& e) {
+    throw ScriptError(file + ": " + e.what());
   }
   if (!doc.is_array()) throw ScriptError(file + ": expected a JSON array of steps");
   Script script;

@@ -52,7 +52,7 @@ std::shared_ptr<Texture> decode_texture(const nlohmann::json& spec, const std::s
     w = static_cast<int>(size[0] + 0.5f);
     h = static_cast<int>(size[1] + 0.5f);
   }
-  auto t = load_image_file(std::filesystem::path(root) / file, file, w, h);
+  auto t = load_image_file(asset_full_path(root, file), file, w, h);
   t->path = file;
   return t;
 }

@@ -41,7 +41,8 @@ void PartSlot<Controller, Counter, Phase, Reveal, HidesHint>::on_trigger_enter_2
   hit.object().set_position(object().position());
   hit.play();
 
-  if (auto* outline = object().get_component<engine::SpriteRenderer>()) outline->set_enabled(false);
+  if (auto* outline = object().template get_component<engine::SpriteRenderer>())
+    outline->set_enabled(false);
 
   Active_Object& reveal = *_objectCall;
   if constexpr (Reveal == RevealCall::ThroughOperation)
@@ -51,8 +52,8 @@ void PartSlot<Controller, Counter, Phase, Reveal, HidesHint>::on_trigger_enter_2
 
   // Without a collider and body the slot can never fire again.
   engine::World& world = game().world();
-  if (auto* box = object().get_component<engine::BoxCollider2D>()) world.destroy(*box);
-  if (auto* body = object().get_component<engine::Rigidbody2D>()) world.destroy(*body);
+  if (auto* box = object().template get_component<engine::BoxCollider2D>()) world.destroy(*box);
+  if (auto* body = object().template get_component<engine::Rigidbody2D>()) world.destroy(*body);
 
   other.set_active(false);
 

@@ -86,7 +86,7 @@ void open_storage(engine::Game& game, const RunOptions& options) {
     throw std::runtime_error(dirs.persistent.string() +
                              ": cannot create the data directory: " + e.code().message());
   }
-  game.log().open_file(dirs.persistent / "log.txt");
+  game.log().open_file(dirs.persistent / "log.txt", "robot-workshop " RW_VERSION " started");
   game.set_settings(engine::SettingsStore::open(dirs.persistent / "settings.db", game.log()));
 }
 

@@ -4,12 +4,15 @@
 #include "app/Script.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "app/RunOptions.h"
 #include "engine/core/Reflection.h"
 #include "engine/platform/FileRead.h"
 #include "engine/platform/JsonText.h"
@@ -36,9 +39,12 @@ std::string read_path(const json& step, const char* key, const Where& w) {
   return v.get<std::string>();
 }
 
+// Times and durations: a step later than the longest run could never happen.
 double read_number(const json& step, const char* key, const Where& w) {
   const json& v = step.at(key);
-  if (!v.is_number() || v.get<double>() < 0) w.at(key).fail("expected a number of at least 0");
+  if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= kMaxRunSeconds))
+    w.at(key).fail("expected a number of seconds from 0 to " +
+                   std::to_string(static_cast<int>(kMaxRunSeconds)));
   return v.get<double>();
 }
 
@@ -50,7 +56,11 @@ engine::Value read_arg(const json& v, const Where& w) {
     if (n < INT32_MIN || n > INT32_MAX) w.fail("integer out of 32-bit range");
     return engine::Value(static_cast<int32_t>(n));
   }
-  if (v.is_number()) return engine::Value(v.get<float>());
+  if (v.is_number()) {
+    if (!(std::abs(v.get<double>()) <= std::numeric_limits<float>::max()))
+      w.fail("a number out of the range of a float (about 3.4e38)");
+    return engine::Value(v.get<float>());
+  }
   if (v.is_string()) return engine::Value(v.get<std::string>());
   w.fail("expected an int, float, string or bool");
 }
@@ -116,8 +126,11 @@ ScriptStep read_step(const json& j, const Where& w) {
       break;
     case StepKind::Pointer: {
       const json& p = j.at("pointer");
-      if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-        w.at("pointer").fail("expected [x, y] in screen pixels");
+      const auto pixel = [](const json& e) {
+        return e.is_number() && std::abs(e.get<double>()) <= 1e6;
+      };
+      if (!p.is_array() || p.size() != 2 || !pixel(p[0]) || !pixel(p[1]))
+        w.at("pointer").fail("expected [x, y] in screen pixels (each within +-1000000)");
       s.point = {p[0].get<float>(), p[1].get<float>()};
       if (!j.contains("action")) w.fail("a pointer step needs \"action\": down, move or up");
       const json& a = j.at("action");

@@ -132,12 +132,8 @@ TEST_P(BrokenScene, NamesFilePointerAndProblemAndBuildsNothing) {
   EXPECT_TRUE(game.log().lines().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BrokenScene, ::testing::ValuesIn(kBroken), [](const auto& info) {
-  std::string n = info.param.label;
-  for (char& ch : n)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Table, BrokenScene, ::testing::ValuesIn(kBroken),
+                         [](const auto& info) { return case_name(info.param.label); });
 
 TEST(SceneFile, MissingFileIsALoadError) {
   Game game;

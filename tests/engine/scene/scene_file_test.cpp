@@ -305,6 +305,15 @@ const BuildCase kBadBuilds[] = {
     {"name used twice",
      R"({"scenes": [{"index": 0, "name": "A", "file": "a"}, {"index": 1, "name": "A", "file": "b"}]})",
      "/scenes/1/name", "scene name 'A' is already used by /scenes/0"},
+    {"index beyond a double", R"({"scenes": [{"index": 1e400, "name": "A", "file": "a"}]})",
+     "/scenes/0/index",
+     "the number 1e400 is out of range (numbers must be finite, at most about 1.8e308 in size)"},
+    {"file outside the asset folder",
+     R"({"scenes": [{"index": 0, "name": "A", "file": "../elsewhere/a.scene.json"}]})",
+     "/scenes/0/file", "\"..\" leaves the asset folder; asset paths stay inside it"},
+    {"absolute file", R"({"scenes": [{"index": 0, "name": "A", "file": "/dev/stdin"}]})",
+     "/scenes/0/file",
+     "absolute; asset paths are relative to the asset folder, e.g. \"art/coin.svg\""},
 };
 
 TEST(BuildListFile, EveryFaultNamesFilePointerAndProblem) {

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 #include <utility>
 
@@ -18,12 +19,20 @@ using engine::testing::TempDir;
 
 // The file without its time stamps; fails the test when a line has none.
 std::string untimed(const std::filesystem::path& file) {
-  static const std::regex stamp(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}Z )");
+  const std::string shape = "0000-00-00 00:00:00.000Z ";  // 0: any digit
+  const auto stamped = [&](const std::string& line) {
+    if (line.size() < shape.size()) return false;
+    for (std::size_t i = 0; i < shape.size(); ++i)
+      if (shape[i] == '0' ? !std::isdigit(static_cast<unsigned char>(line[i]))
+                          : line[i] != shape[i])
+        return false;
+    return true;
+  };
   std::istringstream in(read_file(file));
   std::string out, line;
   while (std::getline(in, line)) {
-    EXPECT_TRUE(std::regex_search(line, stamp)) << "no time on: " << line;
-    out += std::regex_replace(line, stamp, "", std::regex_constants::format_first_only) + "\n";
+    EXPECT_TRUE(stamped(line)) << "no time on: " << line;
+    out += line.substr(std::min(line.size(), shape.size())) + "\n";
   }
   return out;
 }

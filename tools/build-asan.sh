@@ -6,7 +6,10 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/install-deps.sh"
 build="${ASAN_BUILD_DIR:-$root/build-asan}"
-flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+# Without UBSan's "function" check: with the fuzzer's coverage instrumentation, clang 14 cannot
+# compile coroutines under it ("Cannot represent a difference across sections").
+flags="-fsanitize=address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined"
+flags+=" -fno-omit-frame-pointer"
 if [[ ! -f "$build/build.ninja" ]]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DRW_FUZZ=ON -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \

@@ -79,6 +79,27 @@ std::vector<int16_t> convert(const SDL_AudioSpec& spec, const WavBuffer& wav,
   return out;
 }
 
+uint32_t little_endian_u32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+// SDL allocates the length a chunk header claims before it reads the chunk, so 44 bytes claiming
+// a 4 GB "data" chunk would allocate 4 GB. Every chunk of a RIFF file must fit in the file.
+void check_chunk_lengths(const std::vector<uint8_t>& bytes, const std::string& path) {
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return;  // SDL says why
+  std::size_t at = 12;
+  while (at + 8 <= bytes.size()) {
+    const uint64_t length = little_endian_u32(&bytes[at + 4]);
+    const std::size_t room = bytes.size() - at - 8;
+    if (length > room)
+      throw AssetError("clip '" + path + "': the WAV chunk at byte " + std::to_string(at) +
+                       " claims " + std::to_string(length) + " bytes but only " +
+                       std::to_string(room) + " follow it");
+    at += 8 + static_cast<std::size_t>(length) + (length & 1);
+  }
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::vector<int16_t> samples, std::string file)
@@ -88,6 +109,7 @@ AudioClip::AudioClip(std::vector<int16_t> samples, std::string file)
 
 std::shared_ptr<AudioClip> decode_wav(const std::vector<uint8_t>& bytes, const std::string& path) {
   if (bytes.empty()) throw AssetError("clip '" + path + "': the file is empty");
+  check_chunk_lengths(bytes, path);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) throw AssetError("clip '" + path + "': " + sdl_error());
   SDL_AudioSpec spec{};

@@ -166,6 +166,21 @@ TEST(ClipBytes, ASoundLongerThanTenMinutesIsAnError) {
   }
 }
 
+// SDL would allocate whatever a chunk claims; a chunk must fit in the file it is in.
+TEST(ClipBytes, AChunkLongerThanTheFileIsAnErrorNotAnAllocation) {
+  std::vector<uint8_t> wav = pcm_wav(std::vector<int16_t>(8, 0), 44100, 2);
+  const uint32_t claimed = 0xfffff000u;
+  std::memcpy(&wav[40], &claimed, 4);  // the "data" chunk's length
+  try {
+    engine::decode_wav(wav, "liar.wav");
+    FAIL() << "decoded";
+  } catch (const AssetError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "clip 'liar.wav': the WAV chunk at byte 36 claims 4294963200 bytes but only 16 "
+              "follow it");
+  }
+}
+
 TEST(ClipBytes, EmptyFileIsAnError) {
   EXPECT_THROW(engine::decode_wav({}, "empty.wav"), AssetError);
 }

@@ -35,6 +35,7 @@ std::string asset_full_path(const std::string& root, const std::string& file) {
   // A missing file is left to the reader, which says "file not found" in its own words.
   if (!fs::exists(full, ec)) return full.string();
   const fs::path real = fs::canonical(full, ec);
+  if (ec) refuse("cannot be resolved inside the asset folder " + base.string());
   const fs::path real_root = fs::canonical(base, ec);
   if (ec) refuse("cannot be resolved inside the asset folder " + base.string());
   // Links are followed before comparing: a link inside the folder may not lead out of it.

@@ -2,6 +2,9 @@
 // contract is a single line on standard error and exit status 2 for every argument error.
 #include "app/CommandLine.h"
 
+#include <charconv>
+#include <cstdint>
+
 #include <CLI/CLI.hpp>
 
 namespace app {
@@ -15,7 +18,7 @@ std::optional<int> parse_command_line(int argc, const char* const* argv, RunOpti
   std::string data_dir, config, scene_file, script, screenshot;
   std::string scene, dump_state;
   double seconds = 0;
-  uint64_t seed = 0;
+  std::string seed;
 
   cli.add_flag("--headless", options.headless,
                "No window: offscreen rendering, 60 simulated frames a second, as fast as it runs");
@@ -33,10 +36,12 @@ std::optional<int> parse_command_line(int argc, const char* const* argv, RunOpti
       ->type_name("FILE");
   auto* seconds_opt =
       cli.add_option("--seconds", seconds,
-                     "Stop after S seconds of frame-clock time (headless default: 1 s after the "
-                     "script's last step)")
+                     "Stop after S seconds of frame-clock time, at most 3600 (headless default: "
+                     "1 s after the script's last step)")
           ->type_name("S");
-  cli.add_option("--seed", seed, "Seed of every random choice (default 0)")->type_name("N");
+  auto* seed_opt =
+      cli.add_option("--seed", seed, "Seed of every random choice, 0 to 4294967295 (default 0)")
+          ->type_name("N");
   cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame")->type_name("FILE");
   cli.add_option("--dump-state", dump_state, "Write the state JSON at exit (- for standard output)")
       ->type_name("FILE");
@@ -59,9 +64,20 @@ std::optional<int> parse_command_line(int argc, const char* const* argv, RunOpti
            "--help)\n";
     return 2;
   }
-  if (*seconds_opt && !(seconds > 0)) {
-    err << "robot-workshop: --seconds: expected a positive number of seconds (see --help)\n";
+  if (*seconds_opt && !(seconds > 0 && seconds <= kMaxRunSeconds)) {
+    err << "robot-workshop: --seconds: expected a number of seconds above 0 and at most "
+        << kMaxRunSeconds << " (see --help)\n";
     return 2;
+  }
+  uint32_t seed_value = 0;
+  if (*seed_opt) {
+    const char* end = seed.data() + seed.size();
+    const auto [stop, ec] = std::from_chars(seed.data(), end, seed_value);
+    if (seed.empty() || ec != std::errc() || stop != end) {
+      err << "robot-workshop: --seed: expected a whole number from 0 to 4294967295, got \"" << seed
+          << "\" (see --help)\n";
+      return 2;
+    }
   }
   if (!data_dir.empty()) options.data_dir = data_dir;
   if (!config.empty()) options.config = config;
@@ -69,7 +85,7 @@ std::optional<int> parse_command_line(int argc, const char* const* argv, RunOpti
   if (!scene_file.empty()) options.scene_file = scene_file;
   if (!script.empty()) options.script = script;
   if (*seconds_opt) options.seconds = seconds;
-  options.seed = seed;
+  options.seed = seed_value;
   if (!screenshot.empty()) options.screenshot = screenshot;
   if (!dump_state.empty()) options.dump_state = dump_state;
   return std::nullopt;

@@ -122,7 +122,7 @@ void open_storage(engine::Game& game, const RunOptions& options) {
   // store joins this lock and keeps it for the rest of the run.
   const engine::DataDirLock running = engine::DataDirLock::acquire(dirs.persistent);
   if (auto* render = game.subsystem<engine::RenderSystem>()) render->raster_cache().allow_writes();
-  game.log().open_file(dirs.persistent / "log.txt");
+  game.log().open_file(dirs.persistent / "log.txt", "robot-workshop " RW_VERSION " started");
   game.set_settings(engine::SettingsStore::open(dirs.persistent / "settings.db", game.log()));
   // A parent should see, not only find in a log, that the child's progress is not being kept.
   if (auto* toasts = game.subsystem<engine::Toasts>()) {

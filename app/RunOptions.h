@@ -9,6 +9,10 @@
 
 namespace app {
 
+// The longest run --seconds asks for, and the latest time a script step may name: an hour of
+// frames headless takes minutes to simulate; a longer run is a mistake such as "1e9" or "inf".
+inline constexpr double kMaxRunSeconds = 3600;
+
 struct RunOptions {
   bool headless = false;
   // Empty: $XDG_DATA_HOME/robot-workshop (engine::DataDirs::default_persistent).

@@ -2,16 +2,20 @@
 // drag's "to", value types) so that a typo fails the run at once instead of silently doing
 // nothing at second 12.
 #include "app/Script.h"
-#include "engine/platform/JsonText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "app/RunOptions.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/FileRead.h"
+#include "engine/platform/JsonText.h"
 
 namespace app {
 
@@ -28,10 +32,6 @@ struct Where {
   Where at(const std::string& key) const { return {file, pointer + "/" + key}; }
 };
 
-std::string plain(std::string what) {
-  return engine::plain_json_error(std::move(what));
-}
-
 std::string read_path(const json& step, const char* key, const Where& w) {
   const json& v = step.at(key);
   if (!v.is_string() || v.get<std::string>().empty() || v.get<std::string>().front() != '/')
@@ -39,9 +39,12 @@ std::string read_path(const json& step, const char* key, const Where& w) {
   return v.get<std::string>();
 }
 
+// Times and durations: a step later than the longest run could never happen.
 double read_number(const json& step, const char* key, const Where& w) {
   const json& v = step.at(key);
-  if (!v.is_number() || v.get<double>() < 0) w.at(key).fail("expected a number of at least 0");
+  if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= kMaxRunSeconds))
+    w.at(key).fail("expected a number of seconds from 0 to " +
+                   std::to_string(static_cast<int>(kMaxRunSeconds)));
   return v.get<double>();
 }
 
@@ -53,7 +56,11 @@ engine::Value read_arg(const json& v, const Where& w) {
     if (n < INT32_MIN || n > INT32_MAX) w.fail("integer out of 32-bit range");
     return engine::Value(static_cast<int32_t>(n));
   }
-  if (v.is_number()) return engine::Value(v.get<float>());
+  if (v.is_number()) {
+    if (!(std::abs(v.get<double>()) <= std::numeric_limits<float>::max()))
+      w.fail("a number out of the range of a float (about 3.4e38)");
+    return engine::Value(v.get<float>());
+  }
   if (v.is_string()) return engine::Value(v.get<std::string>());
   w.fail("expected an int, float, string or bool");
 }
@@ -119,8 +126,11 @@ ScriptStep read_step(const json& j, const Where& w) {
       break;
     case StepKind::Pointer: {
       const json& p = j.at("pointer");
-      if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-        w.at("pointer").fail("expected [x, y] in screen pixels");
+      const auto pixel = [](const json& e) {
+        return e.is_number() && std::abs(e.get<double>()) <= 1e6;
+      };
+      if (!p.is_array() || p.size() != 2 || !pixel(p[0]) || !pixel(p[1]))
+        w.at("pointer").fail("expected [x, y] in screen pixels (each within +-1000000)");
       s.point = {p[0].get<float>(), p[1].get<float>()};
       if (!j.contains("action")) w.fail("a pointer step needs \"action\": down, move or up");
       const json& a = j.at("action");
@@ -208,19 +218,19 @@ std::string ScriptStep::describe() const {
 }
 
 Script Script::load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ScriptError(file.string() + ": cannot be read (missing or not a file)");
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), file.string());
+  try {
+    return parse(engine::read_regular_file(file, engine::kMaxTextFileBytes), file.string());
+  } catch (const engine::FileReadError& e) {
+    throw ScriptError(file.string() + ": " + e.what());
+  }
 }
 
 Script Script::parse(const std::string& text, const std::string& file) {
   json doc;
   try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw ScriptError(file + ": " + plain(e.what()));
+    doc = engine::parse_json_document(text);
+  } catch (const engine::JsonTextError& e) {
+    throw ScriptError(file + ": " + e.what());
   }
   if (!doc.is_array()) throw ScriptError(file + ": expected a JSON array of steps");
   Script script;

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Reflection.h"
+#include "engine/platform/FileRead.h"
+#include "engine/platform/JsonText.h"
 
 namespace engine {
 
@@ -34,9 +36,10 @@ class Reader {
   }
   float number(const json& j, const std::string& at) {
     if (!j.is_number()) fail(at, "expected a number");
-    const float v = j.get<float>();
-    if (!std::isfinite(v) || v < 0) fail(at, "expected a number of 0 or more");
-    return v;
+    const double v = j.get<double>();
+    if (!(v >= 0 && v <= std::numeric_limits<float>::max()))
+      fail(at, "expected a number of 0 or more");
+    return static_cast<float>(v);
   }
   Vec3 vec3(const json& j, const std::string& at) {
     try {
@@ -175,19 +178,24 @@ const AnimState* AnimatorController::trigger_target(std::string_view trigger) co
   return it == triggers_.end() ? nullptr : find(it->second);
 }
 
+std::shared_ptr<AnimatorController> AnimatorController::parse_text(const std::string& text,
+                                                                   const std::string& file,
+                                                                   const SpriteLoader& sprites) {
+  json doc;
+  try {
+    doc = parse_json_document(text);
+  } catch (const JsonTextError& e) {
+    throw AssetError("animation '" + file + "' at " + (e.where.empty() ? "/" : e.where) + ": " +
+                     e.problem);
+  }
+  return parse(doc, file, sprites);
+}
+
 std::shared_ptr<Asset> load_animator_controller(const nlohmann::json& spec, const std::string& root,
                                                 const AnimatorController::SpriteLoader& sprites) {
   const std::string file = asset_file_of(spec, "an animation");
-  const std::filesystem::path full = asset_full_path(root, file);
-  std::ifstream in(full);
-  if (!in) throw AssetError("animation '" + file + "': cannot open " + full.string());
-  json doc;
-  try {
-    doc = json::parse(in);
-  } catch (const json::parse_error& e) {
-    throw AssetError("animation '" + file + "': not valid JSON: " + e.what());
-  }
-  return AnimatorController::parse(doc, file, sprites);
+  return AnimatorController::parse_text(
+      read_asset_file(asset_full_path(root, file), file, kMaxTextFileBytes), file, sprites);
 }
 
 }  // namespace engine

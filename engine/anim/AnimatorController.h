@@ -56,6 +56,10 @@ class AnimatorController : public Asset {
   static std::shared_ptr<AnimatorController> parse(const nlohmann::json& doc,
                                                    const std::string& file,
                                                    const SpriteLoader& sprites);
+  // The same from the file's text, as the asset decoder reads it.
+  static std::shared_ptr<AnimatorController> parse_text(const std::string& text,
+                                                        const std::string& file,
+                                                        const SpriteLoader& sprites);
 
   const std::vector<AnimState>& states() const { return states_; }
   const AnimState* find(std::string_view name) const;

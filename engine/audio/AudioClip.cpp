@@ -3,12 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -40,7 +36,16 @@ std::vector<int16_t> convert(const SDL_AudioSpec& spec, const WavBuffer& wav,
                              const std::string& path) {
   const int frame_bytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
   if (frame_bytes <= 0) throw AssetError("clip '" + path + "': the WAV file has no sample format");
+  if (spec.freq < AudioClip::kMinFileSampleRate || spec.freq > AudioClip::kMaxFileSampleRate)
+    throw AssetError("clip '" + path + "': sample rate " + std::to_string(spec.freq) +
+                     " Hz is outside the supported " +
+                     std::to_string(AudioClip::kMinFileSampleRate) + ".." +
+                     std::to_string(AudioClip::kMaxFileSampleRate) + " Hz");
   const Uint32 usable = wav.size - wav.size % static_cast<Uint32>(frame_bytes);
+  if (static_cast<double>(usable / static_cast<Uint32>(frame_bytes)) / spec.freq >
+      AudioClip::kMaxSeconds)
+    throw AssetError("clip '" + path + "': longer than the limit of " +
+                     std::to_string(static_cast<int>(AudioClip::kMaxSeconds)) + " seconds");
   if (spec.format == kFormat && spec.channels == AudioClip::kChannels &&
       spec.freq == AudioClip::kSampleRate) {
     std::vector<int16_t> out(usable / sizeof(int16_t));
@@ -74,6 +79,27 @@ std::vector<int16_t> convert(const SDL_AudioSpec& spec, const WavBuffer& wav,
   return out;
 }
 
+uint32_t little_endian_u32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+// SDL allocates the length a chunk header claims before it reads the chunk, so 44 bytes claiming
+// a 4 GB "data" chunk would allocate 4 GB. Every chunk of a RIFF file must fit in the file.
+void check_chunk_lengths(const std::vector<uint8_t>& bytes, const std::string& path) {
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return;  // SDL says why
+  std::size_t at = 12;
+  while (at + 8 <= bytes.size()) {
+    const uint64_t length = little_endian_u32(&bytes[at + 4]);
+    const std::size_t room = bytes.size() - at - 8;
+    if (length > room)
+      throw AssetError("clip '" + path + "': the WAV chunk at byte " + std::to_string(at) +
+                       " claims " + std::to_string(length) + " bytes but only " +
+                       std::to_string(room) + " follow it");
+    at += 8 + static_cast<std::size_t>(length) + (length & 1);
+  }
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::vector<int16_t> samples, std::string file)
@@ -83,6 +109,7 @@ AudioClip::AudioClip(std::vector<int16_t> samples, std::string file)
 
 std::shared_ptr<AudioClip> decode_wav(const std::vector<uint8_t>& bytes, const std::string& path) {
   if (bytes.empty()) throw AssetError("clip '" + path + "': the file is empty");
+  check_chunk_lengths(bytes, path);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) throw AssetError("clip '" + path + "': " + sdl_error());
   SDL_AudioSpec spec{};
@@ -94,15 +121,9 @@ std::shared_ptr<AudioClip> decode_wav(const std::vector<uint8_t>& bytes, const s
 
 std::shared_ptr<Asset> load_clip(const nlohmann::json& spec, const std::string& root) {
   const std::string file = asset_file_of(spec, "a clip");
-  const std::filesystem::path full = asset_full_path(root, file);
-  std::ifstream in(full, std::ios::binary);
-  if (!in)
-    throw AssetError("clip '" + file + "': cannot open " + full.string() + " (" +
-                     std::strerror(errno) + ")");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  if (in.bad()) throw AssetError("clip '" + file + "': cannot read " + full.string());
-  return decode_wav(bytes, file);
+  const std::string bytes =
+      read_asset_file(asset_full_path(root, file), file, AudioClip::kMaxFileBytes);
+  return decode_wav(std::vector<uint8_t>(bytes.begin(), bytes.end()), file);
 }
 
 }  // namespace engine

@@ -19,6 +19,12 @@ class AudioClip : public Asset {
   static constexpr const char* kAssetKind = "clip";
   static constexpr int kSampleRate = 44100;
   static constexpr int kChannels = 2;
+  // What a clip file may hold. Rates outside this range overflow SDL's resampler or blow a short
+  // file up into gigabytes; sounds longer than the limit are music files that do not belong here.
+  static constexpr int kMinFileSampleRate = 8000;
+  static constexpr int kMaxFileSampleRate = 192000;
+  static constexpr double kMaxSeconds = 600;
+  static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
   // Interleaved stereo samples in the mixer's format; `path` names the file for error lines.
   AudioClip(std::vector<int16_t> samples, std::string path);
@@ -39,8 +45,9 @@ class AudioClip : public Asset {
 // Throws AssetError.
 std::shared_ptr<AudioClip> decode_wav(const std::vector<uint8_t>& bytes, const std::string& path);
 
-// The asset decoder for kind "clip": the description is a path relative to `root` ("sounds/click.wav")
-// or {"file": PATH}. A missing or undecodable file throws AssetError naming it.
+// The asset decoder for kind "clip": the description is a path relative to `root`
+// ("sounds/click.wav") or {"file": PATH}. A missing or undecodable file throws AssetError naming
+// it.
 std::shared_ptr<Asset> load_clip(const nlohmann::json& spec, const std::string& root);
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #include "engine/core/Asset.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/FileRead.h"
 
 namespace engine {
 
@@ -12,8 +15,46 @@ std::string asset_file_of(const nlohmann::json& spec, const std::string& kind) {
   throw AssetError(kind + " is written as a path or {\"file\": path, ...}, not " + spec.dump());
 }
 
+std::optional<std::string> asset_path_problem(const std::string& file) {
+  const std::filesystem::path relative(file);
+  if (file.empty()) return "an empty asset path; asset paths name a file inside the asset folder";
+  if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory())
+    return "absolute; asset paths are relative to the asset folder, e.g. \"art/coin.svg\"";
+  for (const auto& step : relative)
+    if (step == "..") return "\"..\" leaves the asset folder; asset paths stay inside it";
+  return std::nullopt;
+}
+
 std::string asset_full_path(const std::string& root, const std::string& file) {
-  return root.empty() ? file : (std::filesystem::path(root) / file).string();
+  namespace fs = std::filesystem;
+  const auto refuse = [&](const std::string& why) { throw AssetError(file + ": " + why); };
+  if (auto problem = asset_path_problem(file)) refuse(*problem);
+  const fs::path relative(file);
+  const fs::path base = root.empty() ? fs::path(".") : fs::path(root);
+  const fs::path full = base / relative;
+  std::error_code ec;
+  // A missing file is left to the reader, which says "file not found" in its own words.
+  if (!fs::exists(full, ec)) return full.string();
+  const fs::path real = fs::canonical(full, ec);
+  if (ec) refuse("cannot be resolved inside the asset folder " + base.string());
+  const fs::path real_root = fs::canonical(base, ec);
+  if (ec) refuse("cannot be resolved inside the asset folder " + base.string());
+  // Links are followed before comparing: a link inside the folder may not lead out of it.
+  const auto stop =
+      std::mismatch(real_root.begin(), real_root.end(), real.begin(), real.end()).first;
+  if (stop != real_root.end()) refuse("leads outside the asset folder through a link");
+  if (!fs::is_regular_file(real, ec))
+    refuse("not a regular file (devices, pipes and folders are not assets)");
+  return full.string();
+}
+
+std::string read_asset_file(const std::string& full, const std::string& file,
+                            std::uintmax_t max_bytes) {
+  try {
+    return read_regular_file(full, max_bytes);
+  } catch (const FileReadError& e) {
+    throw AssetError(file + ": " + e.what());
+  }
 }
 
 void AssetCache::register_decoder(const std::string& kind, Decoder d) {

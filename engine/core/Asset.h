@@ -3,10 +3,12 @@
 // types and must be safe to call from the scene-loading worker thread.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -30,8 +32,16 @@ class AssetError : public std::runtime_error {
 // The file an asset description names: a path string, or an object with "file". Throws AssetError
 // that says how `kind` (e.g. "an image") is written.
 std::string asset_file_of(const nlohmann::json& spec, const std::string& kind);
-// `file` below the asset root (an empty root: as given).
+// Why `file` cannot be an asset path on its face (absolute, empty, a ".." step), or nothing.
+std::optional<std::string> asset_path_problem(const std::string& file);
+// `file` below the asset root (an empty root: the current directory). Asset paths are relative
+// paths inside the root that name regular files: an absolute path, a ".." step, a link that
+// leads out of the root, a missing file or anything but a regular file (a device, a pipe, a
+// folder) throws AssetError. Every decoder opens its file through this, once.
 std::string asset_full_path(const std::string& root, const std::string& file);
+// The whole of a file asset_full_path gave, at most `max_bytes`; `file` names it in AssetError.
+std::string read_asset_file(const std::string& full, const std::string& file,
+                            std::uintmax_t max_bytes);
 
 class AssetCache {
  public:

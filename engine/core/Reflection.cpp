@@ -1,7 +1,10 @@
 #include "engine/core/Reflection.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/Game.h"
 
@@ -165,6 +168,9 @@ namespace detail {
 
 float json_number(const nlohmann::json& j, const char* what) {
   if (!j.is_number()) throw FieldError(std::string("expected ") + what);
+  // Converting a double beyond the float range is undefined, not infinity.
+  if (!(std::abs(j.get<double>()) <= std::numeric_limits<float>::max()))
+    throw FieldError("a number out of the range of a float (about 3.4e38)");
   return j.get<float>();
 }
 
@@ -240,8 +246,13 @@ Color json_color(const nlohmann::json& j) {
 Value json_arg(const nlohmann::json& j, LoadContext& ctx) {
   if (j.is_null()) return {};
   if (j.is_boolean()) return j.get<bool>();
-  if (j.is_number_integer()) return static_cast<int32_t>(j.get<int64_t>());
-  if (j.is_number()) return j.get<float>();
+  if (j.is_number_integer()) {
+    const auto v = j.get<int64_t>();
+    if (j.is_number_unsigned() ? j.get<uint64_t>() > INT32_MAX : v < INT32_MIN || v > INT32_MAX)
+      throw FieldError("integer out of 32-bit range");
+    return static_cast<int32_t>(v);
+  }
+  if (j.is_number()) return detail::json_number(j, "a number");
   if (j.is_string()) return j.get<std::string>();
   if (j.is_object() && j.contains("object") && j["object"].is_string())
     return ctx.resolve_object(j["object"].get<std::string>());

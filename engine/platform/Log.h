@@ -2,6 +2,7 @@
 // Every line is kept in order for the state dump; one switch silences all of it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,20 +15,27 @@ namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
 
-// Lines carry no timestamps or pids so that two headless runs with the same seed produce the
-// same bytes. Used from the main thread only: worker threads hand their messages over with their
-// other results, which also keeps listener order deterministic.
+// lines(), stderr and listeners get lines without timestamps or pids, so that two headless runs
+// with the same seed produce the same bytes; only the file's lines carry the wall-clock time.
+// Used from the main thread only: worker threads hand their messages over with their other
+// results, which also keeps listener order deterministic.
 class Log {
  public:
   using Listener = std::function<void(LogLevel, const std::string&)>;
+  // A file that reaches this size is renamed to "<file>.1" (replacing an older one) and started
+  // again, so a long session keeps at most about twice this on disk.
+  static constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
 
   Log();
   Log(const Log&) = delete;
   Log& operator=(const Log&) = delete;
 
-  // Appends to `file`; its directory must already exist. A file that cannot be opened is
+  // Appends to `file`; its directory must already exist. `run_banner` (e.g. the program and its
+  // version) starts this run's part of the file, with the time. A file that cannot be opened is
   // reported as a warning line and logging goes on without it.
-  void open_file(const std::filesystem::path& file);
+  void open_file(const std::filesystem::path& file, std::string_view run_banner = {});
+  // For tests: rotate at `bytes` instead of kMaxFileBytes.
+  void set_file_limit(std::uintmax_t bytes) { file_limit_ = bytes; }
 
   void info(std::string_view line) { write(LogLevel::Info, line); }
   void warning(std::string_view line) { write(LogLevel::Warning, line); }
@@ -53,10 +61,15 @@ class Log {
   };
 
   bool is_registered(int id) const;
+  void append_to_file(std::string_view prefix, std::string_view text);
+  void rotate();
 
   bool enabled_ = true;
   bool stderr_ = true;
   std::ofstream file_;
+  std::filesystem::path file_path_;
+  std::uintmax_t file_bytes_ = 0;
+  std::uintmax_t file_limit_ = kMaxFileBytes;
   std::vector<std::string> lines_;
   std::vector<Slot> listeners_;
   int next_listener_id_ = 1;

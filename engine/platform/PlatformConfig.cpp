@@ -1,6 +1,7 @@
 // Reading the platform configuration. Every problem names the file, the JSON pointer of the
 // offending value and what was expected, because these files are edited by hand.
 #include "engine/platform/PlatformConfig.h"
+#include "engine/platform/FileRead.h"
 #include "engine/platform/JsonText.h"
 
 #include <fstream>
@@ -19,10 +20,6 @@ using nlohmann::json;
 [[noreturn]] void fail(const std::filesystem::path& file, const std::string& pointer,
                        const std::string& problem) {
   throw ConfigError(file.string() + ": " + pointer + ": " + problem);
-}
-
-std::string plain(std::string what) {
-  return plain_json_error(std::move(what));
 }
 
 bool is_loopback_url(const std::string& url) {
@@ -44,18 +41,9 @@ bool is_loopback_url(const std::string& url) {
   return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
 }
 
-// A top-level key as a JSON pointer: "~" and "/" are escaped as RFC 6901 asks.
+// A top-level key as a JSON pointer.
 std::string pointer_to(const std::string& key) {
-  std::string out = "/";
-  for (char ch : key) {
-    if (ch == '~')
-      out += "~0";
-    else if (ch == '/')
-      out += "~1";
-    else
-      out += ch;
-  }
-  return out;
+  return json_pointer_to("", key);
 }
 
 int read_int(const json& v, const std::filesystem::path& file, const std::string& pointer,
@@ -101,19 +89,21 @@ bool PlatformConfig::remote_config_is_url() const {
 }
 
 PlatformConfig PlatformConfig::load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ConfigError(file.string() + ": cannot be read (missing or not a file)");
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), file);
+  std::string text;
+  try {
+    text = read_regular_file(file, kMaxTextFileBytes);
+  } catch (const FileReadError& e) {
+    throw ConfigError(file.string() + ": " + e.what());
+  }
+  return parse(text, file);
 }
 
 PlatformConfig PlatformConfig::parse(const std::string& text, const std::filesystem::path& file) {
   json root;
   try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw ConfigError(file.string() + ": " + plain(e.what()));
+    root = parse_json_document(text);
+  } catch (const JsonTextError& e) {
+    throw ConfigError(file.string() + ": " + e.what());
   }
   if (!root.is_object()) fail(file, "", "expected an object of settings");
 

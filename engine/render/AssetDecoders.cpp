@@ -54,7 +54,7 @@ std::shared_ptr<Texture> decode_texture(const nlohmann::json& spec, const std::s
     w = static_cast<int>(size[0] + 0.5f);
     h = static_cast<int>(size[1] + 0.5f);
   }
-  auto t = load_image_file(std::filesystem::path(root) / file, file, w, h, raster);
+  auto t = load_image_file(asset_full_path(root, file), file, w, h, raster);
   t->path = file;
   return t;
 }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Asset.h"
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/LoadError.h"
 
@@ -92,6 +93,7 @@ BuildList BuildList::from_json(const json& doc, const std::string& source) {
         fail(pointer_to(at, key), std::string("expected a string, got ") + json_kind(e[key]));
     s.name = e["name"].get<std::string>();
     s.file = e["file"].get<std::string>();
+    if (auto problem = asset_path_problem(s.file)) fail(pointer_to(at, "file"), *problem);
     scenes.push_back(std::move(s));
   }
   return BuildList(std::move(scenes), source);

@@ -9,7 +9,13 @@ namespace engine {
 ParsedScene parse_build_scene(const BuildScene& entry, const std::filesystem::path& root,
                               const TypeRegistry& types, AssetCache& assets,
                               const ParseProgress& progress) {
-  ParsedScene scene = parse_scene(root / entry.file, types, assets, progress);
+  std::filesystem::path file;
+  try {
+    file = asset_full_path(root.string(), entry.file);
+  } catch (const AssetError& e) {
+    throw LoadError((root / entry.file).string(), "", e.what());
+  }
+  ParsedScene scene = parse_scene(file, types, assets, progress);
   // A renamed file would make active_name() disagree with the build and with scenes that ask
   // for the scene by name.
   if (scene.name != entry.name)

@@ -1,44 +1,24 @@
 #include "engine/scene/JsonFile.h"
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-
+#include "engine/platform/FileRead.h"
+#include "engine/platform/JsonText.h"
 #include "engine/scene/LoadError.h"
 
 namespace engine {
 
 std::string read_text_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::error_code ec;
-    const bool exists = std::filesystem::exists(file, ec);
-    throw LoadError(file.string(), "", exists ? "cannot be read" : "file not found");
+  try {
+    return read_regular_file(file, kMaxTextFileBytes);
+  } catch (const FileReadError& e) {
+    throw LoadError(file.string(), "", e.what());
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw LoadError(file.string(), "", "cannot be read");
-  return text.str();
 }
 
 nlohmann::json parse_json_text(const std::string& text, const std::string& file) {
   try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // The library's message reads "[json.exception.parse_error.101] parse error at line 3,
-    // column 7: syntax error while parsing ..."; keep its position and its explanation.
-    const std::string what = e.what();
-    int line = 0, column = 0;
-    const auto at = what.find("at line ");
-    if (at != std::string::npos &&
-        std::sscanf(what.c_str() + at, "at line %d, column %d", &line, &column) == 2) {
-      const auto colon = what.find(": ", at);
-      const std::string problem =
-          colon == std::string::npos ? what.substr(at) : what.substr(colon + 2);
-      throw LoadError(file, "line " + std::to_string(line) + ", column " + std::to_string(column),
-                      problem);
-    }
-    throw LoadError(file, "byte " + std::to_string(e.byte), what);
+    return parse_json_document(text);
+  } catch (const JsonTextError& e) {
+    throw LoadError(file, e.where, e.problem);
   }
 }
 
@@ -47,16 +27,7 @@ nlohmann::json read_json_file(const std::filesystem::path& file) {
 }
 
 std::string pointer_to(const std::string& base, std::string_view key) {
-  std::string out = base + "/";
-  for (char c : key) {
-    if (c == '~')
-      out += "~0";
-    else if (c == '/')
-      out += "~1";
-    else
-      out += c;
-  }
-  return out;
+  return json_pointer_to(base, key);
 }
 
 std::string pointer_to(const std::string& base, std::size_t index) {

@@ -12,7 +12,8 @@
 
 namespace engine {
 
-// The whole file; throws LoadError when it cannot be opened.
+// The whole file; throws LoadError when it is missing, not a regular file, larger than
+// kMaxTextFileBytes or cannot be read.
 std::string read_text_file(const std::filesystem::path& file);
 // Parses `text`; a syntax error throws LoadError(file, "line L, column C", problem).
 nlohmann::json parse_json_text(const std::string& text, const std::string& file);

@@ -123,7 +123,7 @@ class SceneParser {
     const std::string at = pointer_to("", key);
     expect(*it, it->is_array(), at, "a list of objects");
     for (std::size_t i = 0; i < it->size(); ++i)
-      out.push_back(read_node((*it)[i], pointer_to(at, i), templates, true));
+      out.push_back(read_node((*it)[i], pointer_to(at, i), templates, 1));
   }
 
   Vec3 read_vec(const json& j, const std::string& pointer, float z_default) const {
@@ -137,8 +137,14 @@ class SceneParser {
     return {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : z_default};
   }
 
+  // `depth` is 1 for a root object. Every later pass over the tree recurses too, so the limit is
+  // checked here, before any of them runs.
   std::unique_ptr<NodeSpec> read_node(const json& j, const std::string& at, bool in_template,
-                                      bool is_root) {
+                                      int depth) {
+    const bool is_root = depth == 1;
+    if (depth > kMaxSceneDepth)
+      fail(at, "objects nest deeper than " + std::to_string(kMaxSceneDepth) +
+                   " levels of \"children\"");
     expect(j, j.is_object(), at, "an object {\"name\": ...}");
     auto node = std::make_unique<NodeSpec>();
     node->pointer = at;
@@ -182,7 +188,7 @@ class SceneParser {
       const std::string p = pointer_to(at, "children");
       expect(*it, it->is_array(), p, "a list of objects");
       for (std::size_t i = 0; i < it->size(); ++i)
-        node->children.push_back(read_node((*it)[i], pointer_to(p, i), in_template, false));
+        node->children.push_back(read_node((*it)[i], pointer_to(p, i), in_template, depth + 1));
     }
     return node;
   }

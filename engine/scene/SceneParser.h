@@ -14,6 +14,9 @@ namespace engine {
 
 class TypeRegistry;
 
+// A root object is level 1; its children level 2, and so on. Real scenes use fewer than ten.
+inline constexpr int kMaxSceneDepth = 64;
+
 // Called with the share of the work done: 0.1 once the file is read, 0.5 once it is parsed,
 // then up to 0.9 as the assets are decoded. Runs on the parsing thread.
 using ParseProgress = std::function<void(float)>;

@@ -30,10 +30,8 @@ Font::Font(std::vector<uint8_t> bytes, std::string file)
 
 std::shared_ptr<Font> Font::decode(const nlohmann::json& spec, const std::string& root) {
   const std::string file = asset_file_of(spec, "a font");
-  std::ifstream in(asset_full_path(root, file), std::ios::binary);
-  if (!in) throw AssetError(file + ": file not found");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+  const std::string text = read_asset_file(asset_full_path(root, file), file, kMaxFileBytes);
+  std::vector<uint8_t> bytes(text.begin(), text.end());
   if (!looks_like_font(bytes)) throw AssetError(file + ": not a TrueType or OpenType font");
   return std::make_shared<Font>(std::move(bytes), file);
 }

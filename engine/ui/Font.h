@@ -18,6 +18,7 @@ class Font : public Asset {
   static constexpr const char* kAssetKind = "font";
   static constexpr const char* kRegular = "fonts/DejaVuSans.ttf";
   static constexpr const char* kBold = "fonts/DejaVuSans-Bold.ttf";
+  static constexpr std::uintmax_t kMaxFileBytes = 32u << 20;
 
   Font(std::vector<uint8_t> bytes, std::string file);
   const std::vector<uint8_t>& bytes() const { return bytes_; }

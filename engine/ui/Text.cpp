@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Game.h"
@@ -8,21 +9,57 @@
 
 namespace engine {
 
+std::size_t text_length(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+std::string clip_text(std::string text, std::size_t max) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (chars++ == max) {
+      text.resize(i);
+      break;
+    }
+  }
+  return text;
+}
+
+void FieldCodec<TextString>::read(TextString& m, const nlohmann::json& j, LoadContext& ctx,
+                                  const void* extra) {
+  FieldCodec<std::string>::read(m.value, j, ctx, extra);
+  if (const std::size_t n = text_length(m.value); n > kMaxTextLength)
+    throw FieldError("a text of " + std::to_string(n) + " characters; texts hold at most " +
+                     std::to_string(kMaxTextLength));
+}
+
 Text::Text() {
   color_ = {0.196f, 0.196f, 0.196f, 1};
   raycast_target_ = false;
 }
 
+void Text::set_text(std::string text) {
+  if (text_length(text) > kMaxTextLength) {
+    game().log().warning("Text on " + object().path() + ": a text of " +
+                         std::to_string(text_length(text)) + " characters cut to " +
+                         std::to_string(kMaxTextLength));
+    text = clip_text(std::move(text), kMaxTextLength);
+  }
+  text_.value = std::move(text);
+}
+
 void Text::draw(UiPaint& paint) {
   const Color color = multiply(color_, paint.tint);
-  if (text_.empty() || !paint.text || color.a <= 0 || font_size_ <= 0) return;
+  if (text_.value.empty() || !paint.text || color.a <= 0 || font_size_ <= 0) return;
   const UiFrame& f = paint.frame;
   // Rendered at the canvas's size and scaled with the object, so a popup growing from 0 to 1
   // reuses one texture instead of rendering a new size every frame.
   const float kx = std::abs(f.scale.x), ky = std::abs(f.scale.y);
   if (kx < 1e-3f || ky < 1e-3f) return;
   TextRequest request;
-  request.text = text_;
+  request.text = text_.value;
   request.pixel_size =
       static_cast<int>(std::lround(static_cast<float>(font_size_) * f.screen_scale));
   request.bold = bold_;
@@ -43,7 +80,7 @@ void Text::draw(UiPaint& paint) {
 }
 
 void Text::write_state(nlohmann::json& out) const {
-  out["text"] = text_;
+  out["text"] = text_.value;
 }
 
 void Text::register_type(TypeRegistry& types) {

@@ -6,10 +6,34 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Reflection.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
+
+// Measuring and wrapping cost grows faster than the length of a text; no screen shows more than
+// a few hundred characters, and 10^6 took minutes. Counted in characters (UTF-8 code points).
+inline constexpr std::size_t kMaxTextLength = 2000;
+
+std::size_t text_length(std::string_view text);
+// `text` cut after `max` characters, never inside a character.
+std::string clip_text(std::string text, std::size_t max);
+
+// The type of Text's "text" field: a string that a scene file may not make longer than
+// kMaxTextLength.
+struct TextString {
+  std::string value;
+};
+
+template <>
+struct FieldCodec<TextString> {
+  static constexpr FieldKind kind = FieldKind::String;
+  static std::string detail(const TypeRegistry&) { return {}; }
+  static void read(TextString& m, const nlohmann::json& j, LoadContext& ctx, const void* extra);
+  static void copy(TextString& d, const TextString& s, const CloneMap&) { d = s; }
+  static nlohmann::json write(const TextString& m) { return m.value; }
+};
 
 enum class TextAnchor {
   UpperLeft = 0,
@@ -27,8 +51,9 @@ class Text : public Graphic {
  public:
   Text();
 
-  const std::string& text() const { return text_; }
-  void set_text(std::string text) { text_ = std::move(text); }
+  const std::string& text() const { return text_.value; }
+  // A text longer than kMaxTextLength is cut there, with one warning line per cut.
+  void set_text(std::string text);
   int font_size() const { return font_size_; }
   void set_font_size(int size) { font_size_ = size; }
   TextAnchor alignment() const { return alignment_; }
@@ -43,7 +68,7 @@ class Text : public Graphic {
   static void register_type(TypeRegistry& types);
 
  private:
-  std::string text_;
+  TextString text_;
   int32_t font_size_ = 14;
   TextAnchor alignment_ = TextAnchor::MiddleCenter;
   bool bold_ = false;

@@ -80,6 +80,15 @@ TEST_F(Cli, LoadErrorsExitTwoWithOneLineNamingTheFileAndWriteNothing) {
     std::string named;  // what the error line must contain
   };
   const std::string f = kFixtures;
+  // Made here: a fixture of 15000 levels or 10^6 characters would only weigh on the repository.
+  const fs::path deep = temp / "deep.scene.json", long_text = temp / "long-text.scene.json";
+  std::string nested;
+  for (int i = 0; i < 15000; ++i) nested += R"({"name": "N", "children": [)";
+  for (int i = 0; i < 15000; ++i) nested += "]}";
+  std::ofstream(deep) << R"({"name": "Deep", "objects": [)" << nested << "]}";
+  std::ofstream(long_text) << R"({"name": "Long", "objects": [{"name": "T", "components": [)"
+                           << R"({"type": "Text", "text": ")" << std::string(1000000, 'a')
+                           << R"("}]}]})";
   const std::vector<Case> cases = {
       {{"--scene-file", "missing.json"}, "missing.json"},
       {{"--scene-file", f + "broken-syntax.scene.json"}, "broken-syntax.scene.json"},
@@ -95,6 +104,18 @@ TEST_F(Cli, LoadErrorsExitTwoWithOneLineNamingTheFileAndWriteNothing) {
       {{"--config", f + "unknown-key.config.json"}, "unknown-key.config.json: /colour"},
       {{"--config", f + "bad-network.config.json"}, "bad-network.config.json: /network"},
       {{"--config", "missing.config.json"}, "missing.config.json"},
+      {{"--config", f + "huge-number.config.json"},
+       "huge-number.config.json: /pingReplyMs: the number 1e400 is out of range"},
+      {{"--script", f + "huge-number.script.json"},
+       "huge-number.script.json: /1/at: the number 1e400 is out of range"},
+      {{"--config", "/dev/zero"}, "/dev/zero: not a regular file"},
+      {{"--script", "/dev/zero"}, "/dev/zero: not a regular file"},
+      {{"--scene-file", "/dev/zero"}, "/dev/zero: not a regular file"},
+      {{"--scene-file", deep.string()}, "deep.scene.json: /objects/0/children/0/children/0"},
+      {{"--scene-file", deep.string()}, "nest deeper than 256 levels"},
+      {{"--scene-file", long_text.string()},
+       "long-text.scene.json: /objects/0/components/0/text: a text of 1000000 characters; texts "
+       "hold at most 2000"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--headless", "--dump-state", "-"};

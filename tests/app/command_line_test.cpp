@@ -58,6 +58,14 @@ TEST(CommandLine, BadArgumentsGiveStatusTwoAndOneLine) {
                                                {"--seconds"},
                                                {"--seconds", "0"},
                                                {"--seed", "-3x"},
+                                               {"--seconds", "inf"},
+                                               {"--seconds", "nan"},
+                                               {"--seconds", "1e9"},
+                                               {"--seconds", "3600.5"},
+                                               {"--seed", "-5"},
+                                               {"--seed", "4294967296"},
+                                               {"--seed", "+5"},
+                                               {"--seed", ""},
                                                {"--scene", "A", "--scene-file", "b.json"},
                                                {"stray"}}) {
     const Parsed p = parse(args);
@@ -65,6 +73,16 @@ TEST(CommandLine, BadArgumentsGiveStatusTwoAndOneLine) {
     EXPECT_EQ(std::count(p.err.begin(), p.err.end(), '\n'), 1) << p.err;
     EXPECT_EQ(p.err.rfind("robot-workshop: ", 0), 0u) << p.err;
   }
+}
+
+TEST(CommandLine, RangesEndAtAnHourAndThe32BitSeed) {
+  const Parsed p = parse({"--seconds", "3600", "--seed", "4294967295"});
+  ASSERT_FALSE(p.status) << p.err;
+  EXPECT_EQ(p.options.seconds, 3600.0);
+  EXPECT_EQ(p.options.seed, 4294967295u);
+  EXPECT_NE(parse({"--seconds", "inf"}).err.find("at most 3600"), std::string::npos);
+  EXPECT_NE(parse({"--seed", "-5"}).err.find("from 0 to 4294967295, got \"-5\""),
+            std::string::npos);
 }
 
 TEST(CommandLine, HelpGivesEachOptionOneLine) {

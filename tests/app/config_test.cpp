@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,10 +89,29 @@ TEST(PlatformConfig, ProblemsNameTheFileTheKeyAndWhatWasExpected) {
   EXPECT_THROW(PlatformConfig::load("no/such/config.json"), ConfigError);
 }
 
+// Every dotted-quad address in `s`: runs of digits and dots with three dots. (std::regex would
+// do, but GCC 12's AddressSanitizer build reports its internals as maybe-uninitialized.)
+std::vector<std::string> addresses_in(const std::string& s) {
+  const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < s.size();) {
+    if (!digit(s[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < s.size() && (digit(s[j]) || s[j] == '.')) ++j;
+    std::string run = s.substr(i, j - i);
+    while (!run.empty() && run.back() == '.') run.pop_back();
+    if (std::count(run.begin(), run.end(), '.') == 3) out.push_back(run);
+    i = j;
+  }
+  return out;
+}
+
 // Nothing in this repository may point a platform service beyond the machine.
 TEST(PlatformConfig, EveryRepositoryConfigurationLoadsAndNamesOnlyLoopbackAddresses) {
   const std::filesystem::path dir = std::filesystem::path(RW_SOURCE_DIR) / "config";
-  const std::regex address(R"(\b\d{1,3}\.\d{1,3}\.\d{1,3}\.\d{1,3}\b)");
   int seen = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     if (entry.path().extension() != ".json") continue;
@@ -103,9 +123,7 @@ TEST(PlatformConfig, EveryRepositoryConfigurationLoadsAndNamesOnlyLoopbackAddres
     std::stringstream text;
     text << in.rdbuf();
     const std::string s = text.str();
-    for (auto it = std::sregex_iterator(s.begin(), s.end(), address); it != std::sregex_iterator();
-         ++it)
-      EXPECT_EQ(it->str(), "127.0.0.1");
+    for (const std::string& a : addresses_in(s)) EXPECT_EQ(a, "127.0.0.1");
   }
   EXPECT_GE(seen, 3);  // desktop, test, low-end
 }

@@ -278,6 +278,29 @@ INSTANTIATE_TEST_SUITE_P(
                       "/states/0/frameRate"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Text as it comes from a file: the pointer of an overflowing number, and no bytes of a file that
+// is not JSON at all in the error line.
+TEST(AnimatorFiles, FileTextErrorsNameThePointerAndNeverEchoTheBytes) {
+  const std::vector<std::pair<std::string, std::string>> table = {
+      {R"({"states": [{"name": "A", "keys": [{"time": 1e400}]}]})",
+       "animation 'a.anim.json' at /states/0/keys/0/time: the number 1e400 is out of range"},
+      {R"({"states": [{"name": "A", "frameRate": 1e300}]})",
+       "animation 'a.anim.json' at /states/0/frameRate"},
+      {std::string(300, '[') + std::string(300, ']'), "nest deeper than 256 levels"},
+      {"\x89PNG secret-bytes", "animation 'a.anim.json' at line 1, column 1: syntax error"},
+  };
+  for (const auto& [text, expected] : table) {
+    try {
+      engine::AnimatorController::parse_text(text, "a.anim.json", test::named_sprite);
+      ADD_FAILURE() << text.substr(0, 40) << " parsed";
+    } catch (const engine::AssetError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find(expected), std::string::npos) << what;
+      EXPECT_EQ(what.find("secret"), std::string::npos) << what;
+    }
+  }
+}
+
 TEST(AnimatorFiles, MissingFileNamesIt) {
   try {
     engine::load_animator_controller("anim/none.anim.json", "assets", test::named_sprite);

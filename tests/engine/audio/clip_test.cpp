@@ -2,6 +2,7 @@
 // must name the file so a broken scene points at the right asset.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,9 +17,9 @@ namespace {
 using engine::AssetError;
 using engine::AudioClip;
 
-// A canonical-format PCM WAV (16-bit stereo 44.1 kHz) written by hand, so the test knows every
-// sample the decoder must give back.
-std::vector<uint8_t> stereo_wav(const std::vector<int16_t>& samples) {
+// A 16-bit PCM WAV written by hand, so the test knows every sample the decoder must give back.
+std::vector<uint8_t> pcm_wav(const std::vector<int16_t>& samples, uint32_t rate,
+                             uint16_t channels) {
   std::vector<uint8_t> out;
   auto put = [&](const void* p, std::size_t n) {
     auto* b = static_cast<const uint8_t*>(p);
@@ -32,15 +33,20 @@ std::vector<uint8_t> stereo_wav(const std::vector<int16_t>& samples) {
   put("WAVEfmt ", 8);
   u32(16);
   u16(1);  // PCM
-  u16(2);
-  u32(44100);
-  u32(44100 * 4);
-  u16(4);
+  u16(channels);
+  u32(rate);
+  u32(rate * 2 * channels);
+  u16(static_cast<uint16_t>(2 * channels));
   u16(16);
   put("data", 4);
   u32(data_bytes);
   put(samples.data(), data_bytes);
   return out;
+}
+
+// The canonical format: 16-bit stereo 44.1 kHz.
+std::vector<uint8_t> stereo_wav(const std::vector<int16_t>& samples) {
+  return pcm_wav(samples, 44100, 2);
 }
 
 struct Clips : ::testing::Test {
@@ -123,9 +129,58 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadClip{"Missing", "audio/missing.wav", "audio/missing.wav"},
                       BadClip{"MissingByObject", {{"file", "audio/gone.wav"}}, "audio/gone.wav"},
                       BadClip{"Truncated", "audio/broken.wav", "audio/broken.wav"},
-                      BadClip{"NotAWav", "../engine/audio/clip_test.cpp", "clip_test.cpp"},
+                      BadClip{"NotAWav", "app/call.script.json", "app/call.script.json"},
+                      BadClip{"OutsideTheAssetFolder", "../engine/audio/clip_test.cpp",
+                              "leaves the asset folder"},
                       BadClip{"SpecNotAPath", 17, "a clip is written as a path"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Rates far outside what sound files use overflow SDL's resampler (13 MHz) or turn a short file
+// into gigabytes (1 Hz); the limits are the supported range, named in the error.
+TEST(ClipBytes, SampleRatesOutsideTheSupportedRangeAreErrors) {
+  const std::vector<int16_t> samples(64, 100);
+  for (uint32_t rate : {1u, 7999u, 192001u, 13000000u, 0x7fffffffu}) {
+    try {
+      engine::decode_wav(pcm_wav(samples, rate, 1), "odd.wav");
+      ADD_FAILURE() << rate << " Hz decoded";
+    } catch (const AssetError& e) {
+      EXPECT_EQ(std::string(e.what()), "clip 'odd.wav': sample rate " + std::to_string(rate) +
+                                           " Hz is outside the supported 8000..192000 Hz");
+    } catch (const std::exception& e) {
+      // SDL itself refuses some headers; that is an error too, just not ours.
+      ADD_FAILURE() << rate << " Hz: " << e.what();
+    }
+  }
+  for (uint32_t rate : {8000u, 192000u})
+    EXPECT_EQ(engine::decode_wav(pcm_wav(samples, rate, 1), "edge.wav")->frames(),
+              static_cast<std::size_t>(std::llround(64.0 * 44100 / rate)))
+        << rate;
+}
+
+TEST(ClipBytes, ASoundLongerThanTenMinutesIsAnError) {
+  const std::vector<int16_t> samples(8000 * 601, 0);
+  try {
+    engine::decode_wav(pcm_wav(samples, 8000, 1), "long.wav");
+    FAIL() << "decoded";
+  } catch (const AssetError& e) {
+    EXPECT_EQ(std::string(e.what()), "clip 'long.wav': longer than the limit of 600 seconds");
+  }
+}
+
+// SDL would allocate whatever a chunk claims; a chunk must fit in the file it is in.
+TEST(ClipBytes, AChunkLongerThanTheFileIsAnErrorNotAnAllocation) {
+  std::vector<uint8_t> wav = pcm_wav(std::vector<int16_t>(8, 0), 44100, 2);
+  const uint32_t claimed = 0xfffff000u;
+  std::memcpy(&wav[40], &claimed, 4);  // the "data" chunk's length
+  try {
+    engine::decode_wav(wav, "liar.wav");
+    FAIL() << "decoded";
+  } catch (const AssetError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "clip 'liar.wav': the WAV chunk at byte 36 claims 4294963200 bytes but only 16 "
+              "follow it");
+  }
+}
 
 TEST(ClipBytes, EmptyFileIsAnError) {
   EXPECT_THROW(engine::decode_wav({}, "empty.wav"), AssetError);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <sstream>
 #include <utility>
 
 #include "tests/engine/platform/TempDir.h"
@@ -13,6 +16,26 @@ namespace {
 
 using engine::testing::read_file;
 using engine::testing::TempDir;
+
+// The file without its time stamps; fails the test when a line has none.
+std::string untimed(const std::filesystem::path& file) {
+  const std::string shape = "0000-00-00 00:00:00.000Z ";  // 0: any digit
+  const auto stamped = [&](const std::string& line) {
+    if (line.size() < shape.size()) return false;
+    for (std::size_t i = 0; i < shape.size(); ++i)
+      if (shape[i] == '0' ? !std::isdigit(static_cast<unsigned char>(line[i]))
+                          : line[i] != shape[i])
+        return false;
+    return true;
+  };
+  std::istringstream in(read_file(file));
+  std::string out, line;
+  while (std::getline(in, line)) {
+    EXPECT_TRUE(stamped(line)) << "no time on: " << line;
+    out += line.substr(std::min(line.size(), shape.size())) + "\n";
+  }
+  return out;
+}
 
 class LogTest : public ::testing::Test {
  protected:
@@ -32,7 +55,7 @@ TEST_F(LogTest, EveryLevelReachesFileLinesAndListenersAsGiven) {
   log_.write(LogLevel::Warning, "fourth");
 
   EXPECT_EQ(log_.lines(), (std::vector<std::string>{"first", "second", "third", "fourth"}));
-  EXPECT_EQ(read_file(dir_ / "log.txt"), "first\nsecond\nthird\nfourth\n");
+  EXPECT_EQ(untimed(dir_ / "log.txt"), "first\nwarning: second\nerror: third\nwarning: fourth\n");
   const std::vector<std::pair<LogLevel, std::string>> expected = {{LogLevel::Info, "first"},
                                                                   {LogLevel::Warning, "second"},
                                                                   {LogLevel::Error, "third"},
@@ -41,16 +64,43 @@ TEST_F(LogTest, EveryLevelReachesFileLinesAndListenersAsGiven) {
 }
 
 TEST_F(LogTest, FileIsAppendedNotReplaced) {
-  testing::write_file(dir_ / "log.txt", "earlier run\n");
   {
     Log other;
     other.set_stderr(false);
     other.open_file(dir_ / "log.txt");
-    other.info("second run");
+    other.info("first run");
   }
   log_.open_file(dir_ / "log.txt");
-  log_.info("third run");
-  EXPECT_EQ(read_file(dir_ / "log.txt"), "earlier run\nsecond run\nthird run\n");
+  log_.info("second run");
+  EXPECT_EQ(untimed(dir_ / "log.txt"), "first run\nsecond run\n");
+}
+
+TEST_F(LogTest, EachRunStartsWithItsBannerInTheFileOnly) {
+  log_.open_file(dir_ / "log.txt", "robot-workshop 1.2.3 started");
+  log_.info("line");
+  EXPECT_EQ(untimed(dir_ / "log.txt"), "robot-workshop 1.2.3 started\nline\n");
+  EXPECT_EQ(log_.lines(), std::vector<std::string>{"line"});
+}
+
+TEST_F(LogTest, AFullFileIsKeptAsDotOneAndStartedAgain) {
+  // Lines here are 25 bytes of time, 3 of text and the newline: 29 bytes.
+  log_.set_file_limit(100);
+  log_.open_file(dir_ / "log.txt");
+  for (const char* line : {"aaa", "bbb", "ccc", "ddd", "eee"}) log_.info(line);
+  EXPECT_EQ(untimed(dir_ / "log.txt.1"), "aaa\nbbb\nccc\n");
+  EXPECT_EQ(untimed(dir_ / "log.txt"), "ddd\neee\n");
+  for (const char* line : {"fff", "ggg"}) log_.info(line);
+  EXPECT_EQ(untimed(dir_ / "log.txt.1"), "ddd\neee\nfff\n");
+  EXPECT_EQ(untimed(dir_ / "log.txt"), "ggg\n");
+  EXPECT_EQ(log_.lines().size(), 7u);
+}
+
+TEST_F(LogTest, AFileFullFromAnEarlierRunIsRotatedAtOpen) {
+  testing::write_file(dir_ / "log.txt", std::string(200, 'x') + "\n");
+  log_.set_file_limit(100);
+  log_.open_file(dir_ / "log.txt", "banner");
+  EXPECT_EQ(read_file(dir_ / "log.txt.1"), std::string(200, 'x') + "\n");
+  EXPECT_EQ(untimed(dir_ / "log.txt"), "banner\n");
 }
 
 TEST_F(LogTest, DisabledLogWritesNothingAnywhere) {
@@ -76,7 +126,7 @@ TEST_F(LogTest, DisabledLogWritesNothingAnywhere) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "warning: shown\n");
   EXPECT_EQ(log_.lines(), std::vector<std::string>{"shown"});
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(read_file(dir_ / "log.txt"), "shown\n");
+  EXPECT_EQ(untimed(dir_ / "log.txt"), "warning: shown\n");
 }
 
 TEST_F(LogTest, StderrEchoCanBeSwitchedOffAlone) {

@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -122,24 +123,27 @@ inline void register_types(Game& game) {
   t.add<Sign>("Sign").field("words", &Sign::words).field("pages", &Sign::pages);
   t.add<Probe>("Probe");
   t.add<Changer>("Changer").field("target", &Changer::target);
-  game.assets().register_decoder(TextAsset::kAssetKind, [](const nlohmann::json& spec,
-                                                           const std::string& root) {
-    const std::string name = spec.is_object() ? spec.value("file", "") : spec.get<std::string>();
-    std::ifstream in(std::filesystem::path(root) / name);
-    if (!in) throw AssetError(name + ": file not found");
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto asset = std::make_shared<TextAsset>();
-    asset->path = name;
-    asset->text = text.str();
-    return asset;
-  });
+  game.assets().register_decoder(
+      TextAsset::kAssetKind, [](const nlohmann::json& spec, const std::string& root) {
+        const std::string name = asset_file_of(spec, "a text");
+        auto asset = std::make_shared<TextAsset>();
+        asset->path = name;
+        asset->text = read_asset_file(asset_full_path(root, name), name, 1024);
+        return asset;
+      });
 }
 
 class TempDir : public ::test::TempDir {
  public:
   TempDir() : ::test::TempDir("rw-scene") {}
 };
+
+// A table row's label as a test name: letters and digits, the rest underscores.
+inline std::string case_name(std::string label) {
+  for (char& ch : label)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return label;
+}
 
 inline std::filesystem::path source_dir() {
   return RW_SOURCE_DIR;

@@ -133,12 +133,8 @@ TEST_P(BrokenScene, NamesFilePointerAndProblemAndBuildsNothing) {
   EXPECT_TRUE(game.log().lines().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BrokenScene, ::testing::ValuesIn(kBroken), [](const auto& info) {
-  std::string n = info.param.label;
-  for (char& ch : n)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Table, BrokenScene, ::testing::ValuesIn(kBroken),
+                         [](const auto& info) { return case_name(info.param.label); });
 
 TEST(SceneFile, MissingFileIsALoadError) {
   Game game;
@@ -310,6 +306,15 @@ const BuildCase kBadBuilds[] = {
     {"name used twice",
      R"({"scenes": [{"index": 0, "name": "A", "file": "a"}, {"index": 1, "name": "A", "file": "b"}]})",
      "/scenes/1/name", "scene name 'A' is already used by /scenes/0"},
+    {"index beyond a double", R"({"scenes": [{"index": 1e400, "name": "A", "file": "a"}]})",
+     "/scenes/0/index",
+     "the number 1e400 is out of range (numbers must be finite, at most about 1.8e308 in size)"},
+    {"file outside the asset folder",
+     R"({"scenes": [{"index": 0, "name": "A", "file": "../elsewhere/a.scene.json"}]})",
+     "/scenes/0/file", "\"..\" leaves the asset folder; asset paths stay inside it"},
+    {"absolute file", R"({"scenes": [{"index": 0, "name": "A", "file": "/dev/stdin"}]})",
+     "/scenes/0/file",
+     "absolute; asset paths are relative to the asset folder, e.g. \"art/coin.svg\""},
 };
 
 TEST(BuildListFile, EveryFaultNamesFilePointerAndProblem) {

@@ -145,6 +145,29 @@ TEST_F(Ui, TextIsDrawnInItsColourAlignedAndCached) {
   EXPECT_EQ(ui->text_renderer().renders(), renders + 1);
 }
 
+// 10^6 characters took minutes to measure; at run time a text is cut at the limit, once said.
+TEST_F(Ui, ATextLongerThanTheLimitIsCutAtRunTimeWithOneWarning) {
+  Object& c = canvas();
+  auto& text = rect("T", c, {0, 0}, {600, 200}).add_component<engine::Text>();
+  text.set_text(std::string(1000000, 'a'));
+  EXPECT_EQ(text.text(), std::string(engine::kMaxTextLength, 'a'));
+  ASSERT_EQ(game.log().lines().size(), 1u);
+  EXPECT_EQ(game.log().lines()[0], "Text on /Canvas/T: a text of 1000000 characters cut to 2000");
+  game.step();
+  EXPECT_TRUE(render->capture());
+
+  // Characters, not bytes: two-byte letters are kept whole.
+  std::string accents;
+  for (int i = 0; i < 2500; ++i) accents += "\xc3\xa9";
+  text.set_text(accents);
+  EXPECT_EQ(text.text(), accents.substr(0, 2 * engine::kMaxTextLength));
+  text.set_text(std::string(engine::kMaxTextLength, 'b'));
+  const auto& lines = game.log().lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.rfind("Text on", 0) == 0; }),
+            2);
+}
+
 TEST_F(Ui, LongTextsWrapToTheRectangleWidth) {
   engine::TextRequest r;
   r.text = "Tap the parts and drag them onto the robot";

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Every test through CTest in the sanitizer build (tools/build-asan.sh): a sanitizer report fails
+# the test that caused it.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/tools/build-asan.sh"
+source "$root/tools/sanitizer-env.sh"
+cd "${ASAN_BUILD_DIR:-$root/build-asan}"
+ctest --output-on-failure -j"$(nproc)" "$@"

@@ -25,9 +25,9 @@ namespace {
 // The values of a configuration text, or the reason it is unusable.
 std::string parse_values(const std::string& text, nlohmann::json& out) {
   try {
-    out = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    return "invalid JSON: " + plain_json_error(e.what());
+    out = parse_json_document(text);
+  } catch (const JsonTextError& e) {
+    return std::string("invalid JSON: ") + e.what();
   }
   if (!out.is_object()) return "expected an object of values";
   for (const auto& [key, value] : out.items())

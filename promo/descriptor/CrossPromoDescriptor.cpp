@@ -27,7 +27,8 @@ AppItem parseItem(const json& node) {
 
 CrossPromoDescriptor parseResponse(const FeedNames& feed, std::string_view text,
                                    const std::string& own_package_id) {
-  const json root = json::parse(text);
+  // Downloaded text: bounded nesting and numbers, and an error that never repeats its bytes.
+  const json root = engine::parse_json_document(text);
   if (!root.is_object()) throw std::runtime_error("the descriptor is not a JSON object");
   CrossPromoDescriptor desc;
   if (auto v = root.find(KEY_VERSION); v != root.end()) {

@@ -191,9 +191,10 @@ std::shared_ptr<AnimatorController> AnimatorController::parse_text(const std::st
   return parse(doc, file, sprites);
 }
 
-std::shared_ptr<Asset> load_animator_controller(const nlohmann::json& spec, const std::string& root,
+std::shared_ptr<Asset> load_animator_controller(const nlohmann::json& description,
+                                                const std::string& root,
                                                 const AnimatorController::SpriteLoader& sprites) {
-  const std::string file = asset_file_of(spec, "an animation");
+  const std::string file = asset_file_of(description, "an animation");
   return AnimatorController::parse_text(
       read_asset_file(asset_full_path(root, file), file, kMaxTextFileBytes), file, sprites);
 }

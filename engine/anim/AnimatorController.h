@@ -49,7 +49,7 @@ struct AnimState {
 class AnimatorController : public Asset {
  public:
   static constexpr const char* kAssetKind = "animation";
-  using SpriteLoader = std::function<std::shared_ptr<Sprite>(const nlohmann::json& spec)>;
+  using SpriteLoader = std::function<std::shared_ptr<Sprite>(const nlohmann::json& description)>;
 
   // Reads and checks a controller document; errors name `file` and the JSON pointer of the
   // offending value. Sprite frames are decoded through `sprites`. Throws AssetError.
@@ -74,7 +74,8 @@ class AnimatorController : public Asset {
 };
 
 // The asset decoder for kind "animation": the description is a path under `root` or {"file": PATH}.
-std::shared_ptr<Asset> load_animator_controller(const nlohmann::json& spec, const std::string& root,
+std::shared_ptr<Asset> load_animator_controller(const nlohmann::json& description,
+                                                const std::string& root,
                                                 const AnimatorController::SpriteLoader& sprites);
 
 }  // namespace engine

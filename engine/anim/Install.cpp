@@ -12,14 +12,14 @@ namespace engine {
 void install_anim(Game& game) {
   AssetCache& cache = game.assets();
   // Frames go through the cache, so a sprite shared by several controllers decodes once.
-  AnimatorController::SpriteLoader sprites = [&cache](const nlohmann::json& spec) {
-    auto sprite = std::dynamic_pointer_cast<Sprite>(cache.load(Sprite::kAssetKind, spec));
-    if (!sprite) throw AssetError("frame " + spec.dump() + " is not a sprite");
+  AnimatorController::SpriteLoader sprites = [&cache](const nlohmann::json& description) {
+    auto sprite = std::dynamic_pointer_cast<Sprite>(cache.load(Sprite::kAssetKind, description));
+    if (!sprite) throw AssetError("frame " + description.dump() + " is not a sprite");
     return sprite;
   };
   cache.register_decoder(AnimatorController::kAssetKind,
-                         [sprites](const nlohmann::json& spec, const std::string& root) {
-                           return load_animator_controller(spec, root, sprites);
+                         [sprites](const nlohmann::json& description, const std::string& root) {
+                           return load_animator_controller(description, root, sprites);
                          });
   Animator::register_type(game.types());
   ParticleSystem::register_type(game.types());

@@ -32,39 +32,40 @@ struct StreamDeleter {
   void operator()(SDL_AudioStream* s) const { SDL_FreeAudioStream(s); }
 };
 
-std::vector<int16_t> convert(const SDL_AudioSpec& spec, const WavBuffer& wav,
+std::vector<int16_t> convert(const SDL_AudioSpec& description, const WavBuffer& wav,
                              const std::string& path) {
-  const int frame_bytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+  const int frame_bytes = SDL_AUDIO_BITSIZE(description.format) / 8 * description.channels;
   if (frame_bytes <= 0) throw AssetError("clip '" + path + "': the WAV file has no sample format");
-  if (spec.freq < AudioClip::kMinFileSampleRate || spec.freq > AudioClip::kMaxFileSampleRate)
-    throw AssetError("clip '" + path + "': sample rate " + std::to_string(spec.freq) +
+  if (description.freq < AudioClip::kMinFileSampleRate ||
+      description.freq > AudioClip::kMaxFileSampleRate)
+    throw AssetError("clip '" + path + "': sample rate " + std::to_string(description.freq) +
                      " Hz is outside the supported " +
                      std::to_string(AudioClip::kMinFileSampleRate) + ".." +
                      std::to_string(AudioClip::kMaxFileSampleRate) + " Hz");
   const Uint32 usable = wav.size - wav.size % static_cast<Uint32>(frame_bytes);
-  if (static_cast<double>(usable / static_cast<Uint32>(frame_bytes)) / spec.freq >
+  if (static_cast<double>(usable / static_cast<Uint32>(frame_bytes)) / description.freq >
       AudioClip::kMaxSeconds)
     throw AssetError("clip '" + path + "': longer than the limit of " +
                      std::to_string(static_cast<int>(AudioClip::kMaxSeconds)) + " seconds");
-  if (spec.format == kFormat && spec.channels == AudioClip::kChannels &&
-      spec.freq == AudioClip::kSampleRate) {
+  if (description.format == kFormat && description.channels == AudioClip::kChannels &&
+      description.freq == AudioClip::kSampleRate) {
     std::vector<int16_t> out(usable / sizeof(int16_t));
     std::memcpy(out.data(), wav.data, out.size() * sizeof(int16_t));
     return out;
   }
   std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(
-      SDL_NewAudioStream(spec.format, spec.channels, spec.freq, kFormat, AudioClip::kChannels,
-                         AudioClip::kSampleRate));
+      SDL_NewAudioStream(description.format, description.channels, description.freq, kFormat,
+                         AudioClip::kChannels, AudioClip::kSampleRate));
   if (!stream)
     throw AssetError("clip '" + path + "': cannot convert its sample format: " + sdl_error());
   // SDL's resampler keeps its last few hundred frames back even when flushed; silence after the
   // sound pushes them out, and the output is then cut to the sound's exact length.
   const std::size_t in_frames = usable / static_cast<Uint32>(frame_bytes);
   const auto out_frames = static_cast<std::size_t>(std::llround(
-      static_cast<double>(in_frames) * AudioClip::kSampleRate / std::max(1, spec.freq)));
+      static_cast<double>(in_frames) * AudioClip::kSampleRate / std::max(1, description.freq)));
   const std::vector<Uint8> tail(
-      static_cast<std::size_t>(std::max(1024, spec.freq / 10) * frame_bytes),
-      spec.format == AUDIO_U8 ? 0x80 : 0x00);
+      static_cast<std::size_t>(std::max(1024, description.freq / 10) * frame_bytes),
+      description.format == AUDIO_U8 ? 0x80 : 0x00);
   if ((usable > 0 && SDL_AudioStreamPut(stream.get(), wav.data, static_cast<int>(usable)) != 0) ||
       SDL_AudioStreamPut(stream.get(), tail.data(), static_cast<int>(tail.size())) != 0 ||
       SDL_AudioStreamFlush(stream.get()) != 0)
@@ -112,15 +113,15 @@ std::shared_ptr<AudioClip> decode_wav(const std::vector<uint8_t>& bytes, const s
   check_chunk_lengths(bytes, path);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) throw AssetError("clip '" + path + "': " + sdl_error());
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec format{};
   WavBuffer wav;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &wav.data, &wav.size))
+  if (!SDL_LoadWAV_RW(rw, 1, &format, &wav.data, &wav.size))
     throw AssetError("clip '" + path + "': not a readable WAV file: " + sdl_error());
-  return std::make_shared<AudioClip>(convert(spec, wav, path), path);
+  return std::make_shared<AudioClip>(convert(format, wav, path), path);
 }
 
-std::shared_ptr<Asset> load_clip(const nlohmann::json& spec, const std::string& root) {
-  const std::string file = asset_file_of(spec, "a clip");
+std::shared_ptr<Asset> load_clip(const nlohmann::json& description, const std::string& root) {
+  const std::string file = asset_file_of(description, "a clip");
   const std::string bytes =
       read_asset_file(asset_full_path(root, file), file, AudioClip::kMaxFileBytes);
   return decode_wav(std::vector<uint8_t>(bytes.begin(), bytes.end()), file);

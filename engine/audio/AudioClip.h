@@ -48,6 +48,6 @@ std::shared_ptr<AudioClip> decode_wav(const std::vector<uint8_t>& bytes, const s
 // The asset decoder for kind "clip": the description is a path relative to `root`
 // ("sounds/click.wav") or {"file": PATH}. A missing or undecodable file throws AssetError naming
 // it.
-std::shared_ptr<Asset> load_clip(const nlohmann::json& spec, const std::string& root);
+std::shared_ptr<Asset> load_clip(const nlohmann::json& description, const std::string& root);
 
 }  // namespace engine

@@ -8,11 +8,12 @@
 
 namespace engine {
 
-std::string asset_file_of(const nlohmann::json& spec, const std::string& kind) {
-  if (spec.is_string()) return spec.get<std::string>();
-  if (spec.is_object() && spec.contains("file") && spec["file"].is_string())
-    return spec["file"].get<std::string>();
-  throw AssetError(kind + " is written as a path or {\"file\": path, ...}, not " + spec.dump());
+std::string asset_file_of(const nlohmann::json& description, const std::string& kind) {
+  if (description.is_string()) return description.get<std::string>();
+  if (description.is_object() && description.contains("file") && description["file"].is_string())
+    return description["file"].get<std::string>();
+  throw AssetError(kind + " is written as a path or {\"file\": path, ...}, not " +
+                   description.dump());
 }
 
 std::optional<std::string> asset_path_problem(const std::string& file) {
@@ -67,8 +68,9 @@ bool AssetCache::has_decoder(const std::string& kind) const {
   return decoders_.count(kind) != 0;
 }
 
-std::shared_ptr<Asset> AssetCache::load(const std::string& kind, const nlohmann::json& spec) {
-  const std::string key = kind + "\n" + spec.dump();
+std::shared_ptr<Asset> AssetCache::load(const std::string& kind,
+                                        const nlohmann::json& description) {
+  const std::string key = kind + "\n" + description.dump();
   Decoder decoder;
   {
     std::lock_guard lock(mutex_);
@@ -78,7 +80,7 @@ std::shared_ptr<Asset> AssetCache::load(const std::string& kind, const nlohmann:
     decoder = d->second;
   }
   // Decoding runs unlocked: two threads may decode the same file once each; the first wins.
-  auto asset = decoder(spec, root_);
+  auto asset = decoder(description, root_);
   std::lock_guard lock(mutex_);
   auto [it, inserted] = cache_.emplace(key, asset);
   return it->second;

@@ -31,7 +31,7 @@ class AssetError : public std::runtime_error {
 
 // The file an asset description names: a path string, or an object with "file". Throws AssetError
 // that says how `kind` (e.g. "an image") is written.
-std::string asset_file_of(const nlohmann::json& spec, const std::string& kind);
+std::string asset_file_of(const nlohmann::json& description, const std::string& kind);
 // Why `file` cannot be an asset path on its face (absolute, empty, a ".." step), or nothing.
 std::optional<std::string> asset_path_problem(const std::string& file);
 // `file` below the asset root (an empty root: the current directory). Asset paths are relative
@@ -47,8 +47,8 @@ class AssetCache {
  public:
   // A decoder gets the description as scene data wrote it (a path string, or an object with "file")
   // and the asset root directory.
-  using Decoder =
-      std::function<std::shared_ptr<Asset>(const nlohmann::json& spec, const std::string& root)>;
+  using Decoder = std::function<std::shared_ptr<Asset>(const nlohmann::json& description,
+                                                       const std::string& root)>;
 
   explicit AssetCache(std::string root = "assets") : root_(std::move(root)) {}
   void set_root(std::string root) { root_ = std::move(root); }
@@ -57,7 +57,7 @@ class AssetCache {
   void register_decoder(const std::string& kind, Decoder d);
   bool has_decoder(const std::string& kind) const;
   // Returns the cached asset or decodes it; throws AssetError. Thread-safe.
-  std::shared_ptr<Asset> load(const std::string& kind, const nlohmann::json& spec);
+  std::shared_ptr<Asset> load(const std::string& kind, const nlohmann::json& description);
   // Drops every cached asset that nothing else holds; returns how many were released.
   std::size_t release_unused();
   std::size_t size() const;

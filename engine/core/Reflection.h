@@ -49,7 +49,7 @@ class LoadContext {
                                        const std::string& wanted) = 0;
   // Decodes (or reuses) an asset; throws FieldError or AssetError naming the file.
   virtual std::shared_ptr<Asset> load_asset(const std::string& kind,
-                                            const nlohmann::json& spec) = 0;
+                                            const nlohmann::json& description) = 0;
   virtual const TypeRegistry& types() const = 0;
 };
 

@@ -8,21 +8,22 @@ namespace engine {
 
 namespace {
 
-std::string file_of(const nlohmann::json& spec) {
-  return asset_file_of(spec, "an image");
+std::string file_of(const nlohmann::json& description) {
+  return asset_file_of(description, "an image");
 }
 
-float number(const nlohmann::json& spec, const std::string& file, const char* key, float fallback) {
-  if (!spec.is_object() || !spec.contains(key)) return fallback;
-  const auto& v = spec[key];
+float number(const nlohmann::json& description, const std::string& file, const char* key,
+             float fallback) {
+  if (!description.is_object() || !description.contains(key)) return fallback;
+  const auto& v = description[key];
   if (!v.is_number()) throw AssetError(file + ": \"" + key + "\" must be a number");
   return v.get<float>();
 }
 
-std::vector<float> numbers(const nlohmann::json& spec, const std::string& file, const char* key,
-                           std::size_t count) {
-  if (!spec.is_object() || !spec.contains(key)) return {};
-  const auto& v = spec[key];
+std::vector<float> numbers(const nlohmann::json& description, const std::string& file,
+                           const char* key, std::size_t count) {
+  if (!description.is_object() || !description.contains(key)) return {};
+  const auto& v = description[key];
   bool ok = v.is_array() && v.size() == count;
   for (std::size_t i = 0; ok && i < v.size(); ++i) ok = v[i].is_number();
   if (!ok)
@@ -34,18 +35,18 @@ std::vector<float> numbers(const nlohmann::json& spec, const std::string& file, 
 }
 
 // The part of a description that decides the texture: its file and rasterisation size.
-nlohmann::json texture_spec(const nlohmann::json& spec, const std::string& file) {
-  const auto size = numbers(spec, file, "size", 2);
+nlohmann::json texture_description(const nlohmann::json& description, const std::string& file) {
+  const auto size = numbers(description, file, "size", 2);
   if (size.empty()) return file;
   return {{"file", file}, {"size", {size[0], size[1]}}};
 }
 
 }  // namespace
 
-std::shared_ptr<Texture> decode_texture(const nlohmann::json& spec, const std::string& root,
+std::shared_ptr<Texture> decode_texture(const nlohmann::json& description, const std::string& root,
                                         RasterCache* raster) {
-  const std::string file = file_of(spec);
-  const auto size = numbers(spec, file, "size", 2);
+  const std::string file = file_of(description);
+  const auto size = numbers(description, file, "size", 2);
   int w = 0, h = 0;
   if (!size.empty()) {
     if (size[0] < 0 || size[1] < 0 || (size[0] == 0 && size[1] == 0))
@@ -59,18 +60,18 @@ std::shared_ptr<Texture> decode_texture(const nlohmann::json& spec, const std::s
   return t;
 }
 
-std::shared_ptr<Sprite> decode_sprite(const nlohmann::json& spec, const std::string& root,
+std::shared_ptr<Sprite> decode_sprite(const nlohmann::json& description, const std::string& root,
                                       AssetCache& cache) {
-  const std::string file = file_of(spec);
-  const float ppu = number(spec, file, "ppu", 100);
+  const std::string file = file_of(description);
+  const float ppu = number(description, file, "ppu", 100);
   if (ppu <= 0) throw AssetError(file + ": \"ppu\" must be positive");
-  auto texture =
-      std::dynamic_pointer_cast<Texture>(cache.load(Texture::kAssetKind, texture_spec(spec, file)));
+  auto texture = std::dynamic_pointer_cast<Texture>(
+      cache.load(Texture::kAssetKind, texture_description(description, file)));
   if (!texture) throw AssetError(file + ": not a texture");
   (void)root;
 
   Rect rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
-  if (const auto r = numbers(spec, file, "rect", 4); !r.empty()) {
+  if (const auto r = numbers(description, file, "rect", 4); !r.empty()) {
     rect = {r[0], r[1], r[2], r[3]};
     if (rect.w <= 0 || rect.h <= 0 || rect.x < 0 || rect.y < 0 ||
         rect.x + rect.w > texture->width() || rect.y + rect.h > texture->height())
@@ -78,7 +79,7 @@ std::shared_ptr<Sprite> decode_sprite(const nlohmann::json& spec, const std::str
                        "x" + std::to_string(texture->height()) + " picture");
   }
   Vec2 pivot{0.5f, 0.5f};
-  if (const auto p = numbers(spec, file, "pivot", 2); !p.empty()) pivot = {p[0], p[1]};
+  if (const auto p = numbers(description, file, "pivot", 2); !p.empty()) pivot = {p[0], p[1]};
   auto sprite = Sprite::create(std::move(texture), rect, pivot, ppu);
   sprite->path = file;
   return sprite;
@@ -86,14 +87,14 @@ std::shared_ptr<Sprite> decode_sprite(const nlohmann::json& spec, const std::str
 
 void register_render_decoders(AssetCache& cache, std::shared_ptr<RasterCache> raster) {
   cache.register_decoder(
-      Texture::kAssetKind, [raster](const nlohmann::json& spec, const std::string& root) {
-        return std::static_pointer_cast<Asset>(decode_texture(spec, root, raster.get()));
+      Texture::kAssetKind, [raster](const nlohmann::json& description, const std::string& root) {
+        return std::static_pointer_cast<Asset>(decode_texture(description, root, raster.get()));
       });
   AssetCache* c = &cache;
-  cache.register_decoder(Sprite::kAssetKind,
-                         [c](const nlohmann::json& spec, const std::string& root) {
-                           return std::static_pointer_cast<Asset>(decode_sprite(spec, root, *c));
-                         });
+  cache.register_decoder(
+      Sprite::kAssetKind, [c](const nlohmann::json& description, const std::string& root) {
+        return std::static_pointer_cast<Asset>(decode_sprite(description, root, *c));
+      });
 }
 
 }  // namespace engine

@@ -20,10 +20,10 @@ class RasterCache;
 
 // Throw AssetError naming the file (or the description, when it names no file). SVG rasters go
 // through `raster` when one is given.
-std::shared_ptr<Texture> decode_texture(const nlohmann::json& spec, const std::string& root,
+std::shared_ptr<Texture> decode_texture(const nlohmann::json& description, const std::string& root,
                                         RasterCache* raster = nullptr);
 // Sprites of the same file and size share one texture through `cache`.
-std::shared_ptr<Sprite> decode_sprite(const nlohmann::json& spec, const std::string& root,
+std::shared_ptr<Sprite> decode_sprite(const nlohmann::json& description, const std::string& root,
                                       AssetCache& cache);
 
 void register_render_decoders(AssetCache& cache, std::shared_ptr<RasterCache> raster = nullptr);

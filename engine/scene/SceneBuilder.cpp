@@ -27,19 +27,19 @@ class BuildContext final : public LoadContext {
     throw FieldError("'" + path + "' has no " + wanted);
   }
 
-  std::shared_ptr<Asset> load_asset(const std::string& kind, const json& spec) override {
-    auto it = scene_.assets.find(ParsedScene::asset_key(kind, spec));
+  std::shared_ptr<Asset> load_asset(const std::string& kind, const json& description) override {
+    auto it = scene_.assets.find(ParsedScene::asset_key(kind, description));
     if (it != scene_.assets.end()) return it->second;
-    return game_.assets().load(kind, spec);
+    return game_.assets().load(kind, description);
   }
 
   const TypeRegistry& types() const override { return game_.types(); }
 
-  std::map<const NodeSpec*, Object*> objects;
+  std::map<const SceneNode*, Object*> objects;
 
  private:
   Object* object_at(const std::string& path) {
-    const NodeSpec* node = scene_.find(path);
+    const SceneNode* node = scene_.find(path);
     auto it = objects.find(node);
     if (!node || it == objects.end()) throw FieldError(ParsedScene::unresolved(path));
     return it->second;
@@ -50,11 +50,11 @@ class BuildContext final : public LoadContext {
 };
 
 struct Filled {
-  const ComponentSpec* spec;
+  const ComponentDescription* description;
   Component* component;
 };
 
-std::unique_ptr<Object> make_tree(Game& game, const NodeSpec& node, BuildContext& ctx,
+std::unique_ptr<Object> make_tree(Game& game, const SceneNode& node, BuildContext& ctx,
                                   std::vector<Filled>& filled) {
   auto o = game.world().make_detached(node.name);
   o->set_tag(node.tag);
@@ -63,10 +63,10 @@ std::unique_ptr<Object> make_tree(Game& game, const NodeSpec& node, BuildContext
   o->set_local_rotation(node.rotation);
   o->set_local_scale(node.scale);
   ctx.objects[&node] = o.get();
-  for (auto& spec : node.components) {
-    Component& c = o->add_component(*spec.type);
-    if (spec.enabled) c.set_enabled(*spec.enabled);
-    filled.push_back({&spec, &c});
+  for (auto& description : node.components) {
+    Component& c = o->add_component(*description.type);
+    if (description.enabled) c.set_enabled(*description.enabled);
+    filled.push_back({&description, &c});
   }
   for (auto& child : node.children) o->add_child(make_tree(game, *child, ctx, filled));
   if (node.survives) o->mark_survives();
@@ -82,8 +82,8 @@ BuiltScene SceneBuilder::build(Game& game, const ParsedScene& scene) {
   // Every object and component exists before any field is read: references may point forward.
   for (auto& node : scene.objects) built.objects.push_back(make_tree(game, *node, ctx, filled));
   for (auto& node : scene.templates) built.templates.push_back(make_tree(game, *node, ctx, filled));
-  for (auto& [spec, component] : filled) {
-    for (auto& f : spec->fields) {
+  for (auto& [description, component] : filled) {
+    for (auto& f : description->fields) {
       try {
         f.field->read(*component, *f.value, ctx);
       } catch (const std::exception& e) {

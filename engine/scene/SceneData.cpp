@@ -2,7 +2,7 @@
 
 namespace engine {
 
-const NodeSpec* NodeSpec::find_child(std::string_view path) const {
+const SceneNode* SceneNode::find_child(std::string_view path) const {
   const auto slash = path.find('/');
   const auto first = path.substr(0, slash);
   for (auto& c : children) {
@@ -14,13 +14,13 @@ const NodeSpec* NodeSpec::find_child(std::string_view path) const {
   return nullptr;
 }
 
-std::size_t NodeSpec::count() const {
+std::size_t SceneNode::count() const {
   std::size_t n = 1;
   for (auto& c : children) n += c->count();
   return n;
 }
 
-const NodeSpec* ParsedScene::find(std::string_view path) const {
+const SceneNode* ParsedScene::find(std::string_view path) const {
   if (path.size() < 2 || (path.front() != '/' && path.front() != '@')) return nullptr;
   const auto& list = path.front() == '@' ? templates : objects;
   path.remove_prefix(1);
@@ -49,8 +49,8 @@ std::size_t ParsedScene::object_count() const {
   return n;
 }
 
-std::string ParsedScene::asset_key(const std::string& kind, const nlohmann::json& spec) {
-  return kind + "\n" + spec.dump();
+std::string ParsedScene::asset_key(const std::string& kind, const nlohmann::json& description) {
+  return kind + "\n" + description.dump();
 }
 
 }  // namespace engine

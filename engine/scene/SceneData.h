@@ -28,14 +28,14 @@ struct FieldValue {
   std::string pointer;
 };
 
-struct ComponentSpec {
+struct ComponentDescription {
   const TypeInfo* type = nullptr;
   std::optional<bool> enabled;
   std::vector<FieldValue> fields;
   std::string pointer;
 };
 
-struct NodeSpec {
+struct SceneNode {
   std::string name;
   std::string tag = "Untagged";
   bool active = true;
@@ -43,12 +43,12 @@ struct NodeSpec {
   Vec3 position;
   Vec3 rotation;
   Vec3 scale{1, 1, 1};
-  std::vector<ComponentSpec> components;
-  std::vector<std::unique_ptr<NodeSpec>> children;
+  std::vector<ComponentDescription> components;
+  std::vector<std::unique_ptr<SceneNode>> children;
   std::string pointer;
 
   // A descendant by relative path "A/B": first match depth first, as World::find_path does.
-  const NodeSpec* find_child(std::string_view path) const;
+  const SceneNode* find_child(std::string_view path) const;
   std::size_t count() const;  // this node and all its descendants
 };
 
@@ -56,20 +56,20 @@ struct ParsedScene {
   std::string file;  // as error lines name it
   std::string name;
   std::unique_ptr<nlohmann::json> document;
-  std::vector<std::unique_ptr<NodeSpec>> objects;
-  std::vector<std::unique_ptr<NodeSpec>> templates;
+  std::vector<std::unique_ptr<SceneNode>> objects;
+  std::vector<std::unique_ptr<SceneNode>> templates;
   // Every asset the fields name, decoded while parsing; holding them here keeps a release of
   // unused assets between parsing and activation from dropping them.
   std::map<std::string, std::shared_ptr<Asset>> assets;
 
   // "/Root/Child" among the scene's objects or "@Template/Child" among its templates: the first
   // match in file order. Null when the path names nothing.
-  const NodeSpec* find(std::string_view path) const;
+  const SceneNode* find(std::string_view path) const;
   // The problem to report for a path that find() did not resolve.
   static std::string unresolved(std::string_view path);
   std::size_t object_count() const;
 
-  static std::string asset_key(const std::string& kind, const nlohmann::json& spec);
+  static std::string asset_key(const std::string& kind, const nlohmann::json& description);
 };
 
 }  // namespace engine

@@ -57,7 +57,7 @@ class CheckContext final : public LoadContext {
   Component* resolve_component(const std::string& path,
                                const std::function<bool(const Component&)>& matches,
                                const std::string& wanted) override;
-  std::shared_ptr<Asset> load_asset(const std::string& kind, const json& spec) override;
+  std::shared_ptr<Asset> load_asset(const std::string& kind, const json& description) override;
   const TypeRegistry& types() const override;
   bool event_mode = false;
 
@@ -116,7 +116,7 @@ class SceneParser {
     read_list(doc, "templates", scene_.templates, true);
   }
 
-  void read_list(const json& doc, const char* key, std::vector<std::unique_ptr<NodeSpec>>& out,
+  void read_list(const json& doc, const char* key, std::vector<std::unique_ptr<SceneNode>>& out,
                  bool templates) {
     auto it = doc.find(key);
     if (it == doc.end()) return;
@@ -139,14 +139,14 @@ class SceneParser {
 
   // `depth` is 1 for a root object. Every later pass over the tree recurses too, so the limit is
   // checked here, before any of them runs.
-  std::unique_ptr<NodeSpec> read_node(const json& j, const std::string& at, bool in_template,
-                                      int depth) {
+  std::unique_ptr<SceneNode> read_node(const json& j, const std::string& at, bool in_template,
+                                       int depth) {
     const bool is_root = depth == 1;
     if (depth > kMaxSceneDepth)
       fail(at, "objects nest deeper than " + std::to_string(kMaxSceneDepth) +
                    " levels of \"children\"");
     expect(j, j.is_object(), at, "an object {\"name\": ...}");
-    auto node = std::make_unique<NodeSpec>();
+    auto node = std::make_unique<SceneNode>();
     node->pointer = at;
     for (auto& [key, value] : j.items())
       if (!one_of(key, kObjectKeys))
@@ -193,7 +193,7 @@ class SceneParser {
     return node;
   }
 
-  void read_component(NodeSpec& node, const json& j, const std::string& at) {
+  void read_component(SceneNode& node, const json& j, const std::string& at) {
     expect(j, j.is_object(), at, "a component {\"type\": ..., fields}");
     if (!j.contains("type")) fail(at, "a component needs a \"type\"");
     const json& type_name = j["type"];
@@ -201,23 +201,23 @@ class SceneParser {
     const TypeInfo* type = types_.find(type_name.get<std::string>());
     if (!type)
       fail(pointer_to(at, "type"), "unknown component type '" + type_name.get<std::string>() + "'");
-    ComponentSpec spec;
-    spec.type = type;
-    spec.pointer = at;
+    ComponentDescription description;
+    description.type = type;
+    description.pointer = at;
     for (auto& [key, value] : j.items()) {
       if (key == "type") continue;
       const std::string p = pointer_to(at, key);
       if (key == "enabled") {
         expect(value, value.is_boolean(), p, "true or false");
-        spec.enabled = value.get<bool>();
+        description.enabled = value.get<bool>();
         continue;
       }
       const FieldInfo* field = type->find_field(key);
       if (!field) fail(p, type->name + " has no field '" + key + "' (" + field_list(*type) + ")");
-      spec.fields.push_back({field, &value, p});
+      description.fields.push_back({field, &value, p});
     }
     scratch_[&node].push_back({type, type->create()});
-    node.components.push_back(std::move(spec));
+    node.components.push_back(std::move(description));
   }
 
   static std::string field_list(const TypeInfo& type) {
@@ -228,7 +228,7 @@ class SceneParser {
     return out;
   }
 
-  void count_assets(const NodeSpec& node) {
+  void count_assets(const SceneNode& node) {
     for (auto& c : node.components)
       for (auto& f : c.fields) {
         if (f.field->kind() == FieldKind::Asset && !f.value->is_null()) ++assets_total_;
@@ -242,7 +242,7 @@ class SceneParser {
     for (auto& t : scene_.templates) count_assets(*t);
   }
 
-  void check_values(const NodeSpec& node, CheckContext& ctx) {
+  void check_values(const SceneNode& node, CheckContext& ctx) {
     auto& scratch = scratch_[&node];
     for (std::size_t i = 0; i < node.components.size(); ++i) {
       Component& target = *scratch[i].component;
@@ -258,11 +258,12 @@ class SceneParser {
     for (auto& ch : node.children) check_values(*ch, ctx);
   }
 
-  std::shared_ptr<Asset> decode(const std::string& kind, const json& spec) {
-    const std::string key = ParsedScene::asset_key(kind, spec);
+  std::shared_ptr<Asset> decode(const std::string& kind, const json& description) {
+    const std::string key = ParsedScene::asset_key(kind, description);
     if (auto it = scene_.assets.find(key); it != scene_.assets.end()) return it->second;
-    auto asset = assets_.load(kind, spec);
-    if (!asset) throw AssetError("the " + kind + " asset " + spec.dump() + " could not be decoded");
+    auto asset = assets_.load(kind, description);
+    if (!asset)
+      throw AssetError("the " + kind + " asset " + description.dump() + " could not be decoded");
     scene_.assets.emplace(key, asset);
     ++assets_done_;
     if (assets_total_ > 0)
@@ -275,7 +276,7 @@ class SceneParser {
   const TypeRegistry& types_;
   AssetCache& assets_;
   const ParseProgress& progress_;
-  std::map<const NodeSpec*, std::vector<Scratch>> scratch_;
+  std::map<const SceneNode*, std::vector<Scratch>> scratch_;
   std::size_t assets_total_ = 0;
   std::size_t assets_done_ = 0;
 };
@@ -288,7 +289,7 @@ Object* CheckContext::resolve_object(const std::string& path) {
 Component* CheckContext::resolve_component(const std::string& path,
                                            const std::function<bool(const Component&)>& matches,
                                            const std::string& wanted) {
-  const NodeSpec* node = parser_.scene_.find(path);
+  const SceneNode* node = parser_.scene_.find(path);
   if (!node) throw FieldError(ParsedScene::unresolved(path));
   for (auto& s : parser_.scratch_[node]) {
     // A scene-event binding names its component type exactly, and its matcher reads
@@ -298,8 +299,8 @@ Component* CheckContext::resolve_component(const std::string& path,
   throw FieldError("'" + path + "' has no " + wanted);
 }
 
-std::shared_ptr<Asset> CheckContext::load_asset(const std::string& kind, const json& spec) {
-  return parser_.decode(kind, spec);
+std::shared_ptr<Asset> CheckContext::load_asset(const std::string& kind, const json& description) {
+  return parser_.decode(kind, description);
 }
 
 const TypeRegistry& CheckContext::types() const {

@@ -93,27 +93,27 @@ RectTransform* rect_of(Object& o) {
 
 OneCall::OneCall(Game& game, TweenRunner& runner) : game_(game), runner_(runner) {}
 
-TweenHandle OneCall::start(Object& target, TweenSpec spec) {
-  spec.ease = default_ease_;
-  return runner_.start(target, std::move(spec), game_.clock().frame());
+TweenHandle OneCall::start(Object& target, TweenDefinition description) {
+  description.ease = default_ease_;
+  return runner_.start(target, std::move(description), game_.clock().frame());
 }
 
 TweenHandle OneCall::scale_to(Object& target, float value, float time, float delay) {
-  TweenSpec spec;
-  spec.duration = time;
-  spec.delay = delay;
-  spec.channel = kScaleChannel;
-  spec.action = std::make_unique<UniformScaleAction>(value);
-  return start(target, std::move(spec));
+  TweenDefinition description;
+  description.duration = time;
+  description.delay = delay;
+  description.channel = kScaleChannel;
+  description.action = std::make_unique<UniformScaleAction>(value);
+  return start(target, std::move(description));
 }
 
 TweenHandle OneCall::tween_float(Object& target, FloatGetter get, FloatSetter set, float to,
                                  float time, TweenChannel channel) {
-  TweenSpec spec;
-  spec.duration = time;
-  spec.channel = channel;
-  spec.action = std::make_unique<FloatAction>(std::move(get), std::move(set), to);
-  return start(target, std::move(spec));
+  TweenDefinition description;
+  description.duration = time;
+  description.channel = channel;
+  description.action = std::make_unique<FloatAction>(std::move(get), std::move(set), to);
+  return start(target, std::move(description));
 }
 
 TweenHandle OneCall::fade(Object& target, float alpha, float time) {
@@ -150,11 +150,12 @@ TweenHandle OneCall::anchor_pos_y([[maybe_unused]] Object& target, [[maybe_unuse
 
 TweenHandle OneCall::shake_position(Object& target, const ShakeParams& params, int loops,
                                     bool yoyo) {
-  TweenSpec spec;
-  spec.duration = params.duration;
-  spec.channel = kShakeChannel;
-  spec.action = std::make_unique<ShakeAction>(shake_offsets(params, game_.random().generator()));
-  TweenHandle handle = start(target, std::move(spec));
+  TweenDefinition description;
+  description.duration = params.duration;
+  description.channel = kShakeChannel;
+  description.action =
+      std::make_unique<ShakeAction>(shake_offsets(params, game_.random().generator()));
+  TweenHandle handle = start(target, std::move(description));
   handle.set_loops(loops, yoyo ? LoopType::PingPong : LoopType::Loop);
   return handle;
 }

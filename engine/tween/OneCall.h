@@ -56,7 +56,7 @@ class OneCall {
                           TweenChannel channel = kNoChannel);
 
  private:
-  TweenHandle start(Object& target, TweenSpec spec);
+  TweenHandle start(Object& target, TweenDefinition description);
 
   Game& game_;
   TweenRunner& runner_;

@@ -25,12 +25,12 @@ float finite_or_zero(float v) {
 // ---- TweenHandle -----------------------------------------------------------------------------
 
 TweenHandle& TweenHandle::set_ease(Ease ease) {
-  if (TweenSpec* s = runner_ ? runner_->spec(id_) : nullptr) s->ease = ease;
+  if (TweenDefinition* s = runner_ ? runner_->description(id_) : nullptr) s->ease = ease;
   return *this;
 }
 
 TweenHandle& TweenHandle::set_loops(int plays, LoopType type) {
-  if (TweenSpec* s = runner_ ? runner_->spec(id_) : nullptr) {
+  if (TweenDefinition* s = runner_ ? runner_->description(id_) : nullptr) {
     s->plays = plays < 0 ? -1 : std::max(plays, 1);
     s->loop = type;
   }
@@ -38,12 +38,13 @@ TweenHandle& TweenHandle::set_loops(int plays, LoopType type) {
 }
 
 TweenHandle& TweenHandle::set_delay(float seconds) {
-  if (TweenSpec* s = runner_ ? runner_->spec(id_) : nullptr) s->delay = seconds;
+  if (TweenDefinition* s = runner_ ? runner_->description(id_) : nullptr) s->delay = seconds;
   return *this;
 }
 
 TweenHandle& TweenHandle::on_complete(std::function<void()> fn) {
-  if (TweenSpec* s = runner_ ? runner_->spec(id_) : nullptr) s->on_complete = std::move(fn);
+  if (TweenDefinition* s = runner_ ? runner_->description(id_) : nullptr)
+    s->on_complete = std::move(fn);
   return *this;
 }
 
@@ -62,34 +63,35 @@ uint64_t TweenRunner::channel_key(Handle target, TweenChannel channel) {
   return (static_cast<uint64_t>(target.slot) << 16) | static_cast<uint16_t>(channel);
 }
 
-TweenHandle TweenRunner::start(Object& target, TweenSpec spec, int64_t frame) {
-  if (spec.channel != kNoChannel) stop_channel(target, spec.channel);
-  spec.duration = finite_or_zero(spec.duration);
-  spec.delay = finite_or_zero(spec.delay);
-  if (spec.plays == 0) spec.plays = 1;
+TweenHandle TweenRunner::start(Object& target, TweenDefinition description, int64_t frame) {
+  if (description.channel != kNoChannel) stop_channel(target, description.channel);
+  description.duration = finite_or_zero(description.duration);
+  description.delay = finite_or_zero(description.delay);
+  if (description.plays == 0) description.plays = 1;
 
   auto owned = std::make_unique<Tween>();
   Tween& t = *owned;
   t.id = ids_.add(&t);
   t.target = target.handle();
-  t.spec = std::move(spec);
+  t.description = std::move(description);
   t.start_frame = frame;
   tweens_.push_back(std::move(owned));
-  if (t.spec.channel != kNoChannel) by_channel_[channel_key(t.target, t.spec.channel)] = &t;
+  if (t.description.channel != kNoChannel)
+    by_channel_[channel_key(t.target, t.description.channel)] = &t;
   ++per_object_[t.target.slot];
   ++live_;
   return TweenHandle(this, t.id);
 }
 
-TweenSpec* TweenRunner::spec(Handle id) {
+TweenDefinition* TweenRunner::description(Handle id) {
   Tween* t = get(id);
-  return t ? &t->spec : nullptr;
+  return t ? &t->description : nullptr;
 }
 
-const TweenSpec* TweenRunner::find(const Object& target, TweenChannel channel) const {
+const TweenDefinition* TweenRunner::find(const Object& target, TweenChannel channel) const {
   const Handle id = find_id(target, channel);
   const Tween* t = get(id);
-  return t ? &t->spec : nullptr;
+  return t ? &t->description : nullptr;
 }
 
 Handle TweenRunner::find_id(const Object& target, TweenChannel channel) const {
@@ -120,8 +122,8 @@ void TweenRunner::object_destroyed(const Object& target) {
 void TweenRunner::finish(Tween& t) {
   if (t.done) return;
   t.done = true;
-  if (t.spec.channel != kNoChannel) {
-    auto it = by_channel_.find(channel_key(t.target, t.spec.channel));
+  if (t.description.channel != kNoChannel) {
+    auto it = by_channel_.find(channel_key(t.target, t.description.channel));
     if (it != by_channel_.end() && it->second == &t) by_channel_.erase(it);
   }
   auto count = per_object_.find(t.target.slot);
@@ -162,7 +164,7 @@ void TweenRunner::step(Tween& t, double dt, int64_t frame) {
   if (!object->active_in_hierarchy()) return;
   if (frame != t.start_frame) t.elapsed += dt;
 
-  TweenSpec& s = t.spec;
+  TweenDefinition& s = t.description;
   const double since_begin = t.elapsed - std::max(0.0f, s.delay);
   if (since_begin + kEpsilon < 0) return;
   if (!t.begun) {

@@ -42,7 +42,7 @@ inline float tween_lerp(float start, float end, float f) {
 using TweenChannel = int;
 inline constexpr TweenChannel kNoChannel = -1;
 
-struct TweenSpec {
+struct TweenDefinition {
   float duration = 1;  // seconds of game time per pass; 0 or less jumps to the end
   float delay = 0;     // seconds of game time before the first pass begins
   Ease ease = Ease::Linear;
@@ -92,14 +92,14 @@ class TweenRunner {
   // Starts a tween on `target`; the one on the same channel, if any, stops where it is first.
   // `frame` is the current frame number: a tween gets no time from the frame it was started in,
   // because that frame's time had passed before it was asked for.
-  TweenHandle start(Object& target, TweenSpec spec, int64_t frame);
+  TweenHandle start(Object& target, TweenDefinition description, int64_t frame);
 
   // Moves every tween on by `dt` seconds of game time, as of frame `frame`. Tweens started by
   // completion calls during this advance first move in the next one.
   void advance(double dt, int64_t frame);
 
   // The running tween of `target` on `channel`, or null.
-  const TweenSpec* find(const Object& target, TweenChannel channel) const;
+  const TweenDefinition* find(const Object& target, TweenChannel channel) const;
   Handle find_id(const Object& target, TweenChannel channel) const;
   // Ends tweens where they are, without completion calls.
   void stop(Handle id);
@@ -111,13 +111,13 @@ class TweenRunner {
   bool is_running(Handle id) const { return get(id) != nullptr; }
   std::size_t count() const { return live_; }
   // For TweenHandle: the settings of a running tween, or null once it has ended.
-  TweenSpec* spec(Handle id);
+  TweenDefinition* description(Handle id);
 
  private:
   struct Tween {
     Handle id;
     Handle target;
-    TweenSpec spec;
+    TweenDefinition description;
     int64_t start_frame = 0;
     double elapsed = 0;  // game seconds since the request, delay included
     bool begun = false;

@@ -131,17 +131,17 @@ Axes jump_for_from(Object& o, const TweenRequest& r, const Axes& given) {
   return back;
 }
 
-TweenSpec spec_for(const TweenRequest& r) {
-  TweenSpec spec;
-  spec.duration = r.time;
-  spec.delay = r.delay;
-  spec.ease = r.ease;
-  spec.channel = channel_of(r.operation);
+TweenDefinition description_for(const TweenRequest& r) {
+  TweenDefinition description;
+  description.duration = r.time;
+  description.delay = r.delay;
+  description.ease = r.ease;
+  description.channel = channel_of(r.operation);
   if (r.loop == LoopType::Loop || r.loop == LoopType::PingPong) {
-    spec.loop = r.loop;
-    spec.plays = -1;
+    description.loop = r.loop;
+    description.plays = -1;
   }
-  return spec;
+  return description;
 }
 
 }  // namespace
@@ -160,9 +160,9 @@ Tweens::~Tweens() = default;
 
 const TweenRequest* Tweens::running(const Object& target, TweenOperation operation) const {
   if (!valid_operation(operation)) return nullptr;
-  const TweenSpec* spec = runner_.find(target, channel_of(operation));
-  if (!spec) return nullptr;
-  const auto* action = dynamic_cast<const RequestAction*>(spec->action.get());
+  const TweenDefinition* description = runner_.find(target, channel_of(operation));
+  if (!description) return nullptr;
+  const auto* action = dynamic_cast<const RequestAction*>(description->action.get());
   return action ? &action->request() : nullptr;
 }
 
@@ -186,16 +186,16 @@ bool Tweens::start(Object& target, TweenRequest request) {
   const Axes to =
       request.direction == TweenDirection::From ? jump_for_from(target, request, given) : given;
 
-  TweenSpec spec = spec_for(request);
-  if (request.completion && spec.plays > 0) {
-    spec.on_complete = [&game = game_, self = target.handle(), done = *request.completion] {
+  TweenDefinition description = description_for(request);
+  if (request.completion && description.plays > 0) {
+    description.on_complete = [&game = game_, self = target.handle(), done = *request.completion] {
       Object* receiver =
           done.target.empty() ? static_cast<Object*>(game.handles().get(self)) : done.target.get();
       if (receiver && !receiver->is_destroying()) receiver->send_message(done.operation, done.arg);
     };
   }
-  spec.action = std::make_unique<RequestAction>(std::move(request), to);
-  runner_.start(target, std::move(spec), game_.clock().frame());
+  description.action = std::make_unique<RequestAction>(std::move(request), to);
+  runner_.start(target, std::move(description), game_.clock().frame());
   return true;
 }
 

@@ -28,8 +28,8 @@ Font::Font(std::vector<uint8_t> bytes, std::string file)
   path = std::move(file);
 }
 
-std::shared_ptr<Font> Font::decode(const nlohmann::json& spec, const std::string& root) {
-  const std::string file = asset_file_of(spec, "a font");
+std::shared_ptr<Font> Font::decode(const nlohmann::json& description, const std::string& root) {
+  const std::string file = asset_file_of(description, "a font");
   const std::string text = read_asset_file(asset_full_path(root, file), file, kMaxFileBytes);
   std::vector<uint8_t> bytes(text.begin(), text.end());
   if (!looks_like_font(bytes)) throw AssetError(file + ": not a TrueType or OpenType font");

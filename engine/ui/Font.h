@@ -26,7 +26,7 @@ class Font : public Asset {
 
   // A path string or {"file": path}. Throws AssetError naming the file when it is missing or is
   // not a TrueType or OpenType font.
-  static std::shared_ptr<Font> decode(const nlohmann::json& spec, const std::string& root);
+  static std::shared_ptr<Font> decode(const nlohmann::json& description, const std::string& root);
 
  private:
   std::vector<uint8_t> bytes_;

@@ -43,10 +43,10 @@ void register_ui_types(TypeRegistry& types) {
 
 void install_ui(Game& game) {
   register_ui_types(game.types());
-  game.assets().register_decoder(Font::kAssetKind,
-                                 [](const nlohmann::json& spec, const std::string& root) {
-                                   return std::static_pointer_cast<Asset>(Font::decode(spec, root));
-                                 });
+  game.assets().register_decoder(
+      Font::kAssetKind, [](const nlohmann::json& description, const std::string& root) {
+        return std::static_pointer_cast<Asset>(Font::decode(description, root));
+      });
   UiSystem& ui = game.add_subsystem<UiSystem>(game);
   Toasts& toasts = game.add_subsystem<Toasts>(game);
   ParentalGate& gate = game.add_subsystem<ParentalGate>(game);

@@ -1,5 +1,6 @@
 // A headless game with the render and animation modules, and controllers written inline so each
-// test shows the states it runs. Frame sprites are made at run time and named after their description.
+// test shows the states it runs. Frame sprites are made at run time and named after their
+// description.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,9 +17,9 @@
 
 namespace test {
 
-inline std::shared_ptr<engine::Sprite> named_sprite(const nlohmann::json& spec) {
+inline std::shared_ptr<engine::Sprite> named_sprite(const nlohmann::json& description) {
   auto s = engine::Sprite::create(nullptr, engine::Rect{0, 0, 1, 1}, engine::Vec2{0.5f, 0.5f}, 100);
-  s->path = spec.is_string() ? spec.get<std::string>() : spec.dump();
+  s->path = description.is_string() ? description.get<std::string>() : description.dump();
   return s;
 }
 

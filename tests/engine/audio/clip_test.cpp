@@ -55,8 +55,8 @@ struct Clips : ::testing::Test {
     game.log().set_stderr(false);
     engine::install_audio(game, true);
   }
-  std::shared_ptr<AudioClip> load(const nlohmann::json& spec) {
-    return std::dynamic_pointer_cast<AudioClip>(game.assets().load("clip", spec));
+  std::shared_ptr<AudioClip> load(const nlohmann::json& description) {
+    return std::dynamic_pointer_cast<AudioClip>(game.assets().load("clip", description));
   }
 };
 
@@ -82,7 +82,7 @@ TEST_F(Clips, CanonicalWavKeepsEverySample) {
   EXPECT_EQ(clip->frames(), 4u);
 }
 
-TEST_F(Clips, SpecAsObjectWithFileIsTheSameAsset) {
+TEST_F(Clips, DescriptionAsObjectWithFileIsTheSameAsset) {
   EXPECT_EQ(load(nlohmann::json{{"file", "audio/beep.wav"}})->frames(),
             load("audio/beep.wav")->frames());
 }
@@ -107,7 +107,7 @@ TEST_F(Clips, EveryShippedSoundDecodes) {
 
 struct BadClip {
   const char* name;
-  nlohmann::json spec;
+  nlohmann::json description;
   const char* must_mention;
   friend void PrintTo(const BadClip& c, std::ostream* os) { *os << c.name; }
 };
@@ -117,8 +117,8 @@ class BadClips : public Clips, public ::testing::WithParamInterface<BadClip> {};
 TEST_P(BadClips, FailWithAnAssetErrorNamingTheFile) {
   const auto& c = GetParam();
   try {
-    load(c.spec);
-    FAIL() << "no error for " << c.spec.dump();
+    load(c.description);
+    FAIL() << "no error for " << c.description.dump();
   } catch (const AssetError& e) {
     EXPECT_NE(std::string(e.what()).find(c.must_mention), std::string::npos) << e.what();
   }
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadClip{"NotAWav", "app/call.script.json", "app/call.script.json"},
                       BadClip{"OutsideTheAssetFolder", "../engine/audio/clip_test.cpp",
                               "leaves the asset folder"},
-                      BadClip{"SpecNotAPath", 17, "a clip is written as a path"}),
+                      BadClip{"DescriptionNotAPath", 17, "a clip is written as a path"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Rates far outside what sound files use overflow SDL's resampler (13 MHz) or turn a short file

@@ -109,7 +109,7 @@ TEST(ImageCodec, SvgRasterisesAtItsOwnOrTheRequestedSize) {
   EXPECT_EQ(natural->path, "art/coin.svg");
 }
 
-TEST(AssetDecoders, SpriteSpecSetsPivotPpuRectAndSharesTheTexture) {
+TEST(AssetDecoders, SpriteDescriptionSetsPivotPpuRectAndSharesTheTexture) {
   engine::AssetCache cache(kAssets);
   engine::register_render_decoders(cache);
   auto whole = std::dynamic_pointer_cast<engine::Sprite>(cache.load("sprite", "art/coin.svg"));
@@ -129,49 +129,53 @@ TEST(AssetDecoders, SpriteSpecSetsPivotPpuRectAndSharesTheTexture) {
   EXPECT_EQ(part->texture, whole->texture);
 }
 
-struct BadSpec {
+struct BadDescription {
   const char* name;
-  nlohmann::json spec;
+  nlohmann::json description;
   const char* message;
 };
 
-class BadSprite : public ::testing::TestWithParam<BadSpec> {};
+class BadSprite : public ::testing::TestWithParam<BadDescription> {};
 
 TEST_P(BadSprite, ThrowsAssetErrorNamingTheFile) {
   engine::AssetCache cache(kAssets);
   engine::register_render_decoders(cache);
-  const std::string what = asset_error([&] { cache.load("sprite", GetParam().spec); });
+  const std::string what = asset_error([&] { cache.load("sprite", GetParam().description); });
   EXPECT_NE(what.find(GetParam().message), std::string::npos) << what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadSprite,
     ::testing::Values(
-        BadSpec{"MissingFile", "art/missing.svg", "art/missing.svg: file not found"},
-        BadSpec{"MissingFileInObject", {{"file", "art/nope.png"}}, "art/nope.png: file not found"},
-        BadSpec{"NotAnImage", "fonts/LICENSE", "fonts/LICENSE: cannot decode image"},
-        BadSpec{"RectOutside",
-                {{"file", "art/coin.svg"}, {"rect", {100, 0, 64, 64}}},
-                "art/coin.svg: \"rect\" lies outside"},
-        BadSpec{"ZeroPpu", {{"file", "art/coin.svg"}, {"ppu", 0}}, "art/coin.svg: \"ppu\""},
-        BadSpec{"BadSize", {{"file", "art/coin.svg"}, {"size", "big"}}, "art/coin.svg: \"size\""},
-        BadSpec{"NoFile", {{"ppu", 100}}, "an image is written as a path"},
+        BadDescription{"MissingFile", "art/missing.svg", "art/missing.svg: file not found"},
+        BadDescription{
+            "MissingFileInObject", {{"file", "art/nope.png"}}, "art/nope.png: file not found"},
+        BadDescription{"NotAnImage", "fonts/LICENSE", "fonts/LICENSE: cannot decode image"},
+        BadDescription{"RectOutside",
+                       {{"file", "art/coin.svg"}, {"rect", {100, 0, 64, 64}}},
+                       "art/coin.svg: \"rect\" lies outside"},
+        BadDescription{"ZeroPpu", {{"file", "art/coin.svg"}, {"ppu", 0}}, "art/coin.svg: \"ppu\""},
+        BadDescription{
+            "BadSize", {{"file", "art/coin.svg"}, {"size", "big"}}, "art/coin.svg: \"size\""},
+        BadDescription{"NoFile", {{"ppu", 100}}, "an image is written as a path"},
         // Sizes past the pixel limit are load errors before anything is allocated: 30000 a
         // side crashed the rasteriser, 2e9 overflowed int arithmetic.
-        BadSpec{"HugeSize",
-                {{"file", "art/coin.svg"}, {"size", {30000, 30000}}},
-                "art/coin.svg: \"size\" is 30000 x 30000 pixels, above the limit of 8192 pixels "
-                "a side and 16777216 pixels in all"},
-        BadSpec{"SideNearIntLimit",
-                {{"file", "art/coin.svg"}, {"size", {2e9, 0}}},
-                "art/coin.svg: \"size\" is 2000000000 x 0 pixels, above the limit"},
-        BadSpec{"TooManyPixelsInAll",
-                {{"file", "art/coin.svg"}, {"size", {8000, 8000}}},
-                "\"size\" is 8000 x 8000 pixels, above the limit"},
+        BadDescription{
+            "HugeSize",
+            {{"file", "art/coin.svg"}, {"size", {30000, 30000}}},
+            "art/coin.svg: \"size\" is 30000 x 30000 pixels, above the limit of 8192 pixels "
+            "a side and 16777216 pixels in all"},
+        BadDescription{"SideNearIntLimit",
+                       {{"file", "art/coin.svg"}, {"size", {2e9, 0}}},
+                       "art/coin.svg: \"size\" is 2000000000 x 0 pixels, above the limit"},
+        BadDescription{"TooManyPixelsInAll",
+                       {{"file", "art/coin.svg"}, {"size", {8000, 8000}}},
+                       "\"size\" is 8000 x 8000 pixels, above the limit"},
         // One side given: the other follows the aspect (60 x 126) and is checked too.
-        BadSpec{"DerivedSideTooLong",
-                {{"file", "art/colour_robot_leg_left.svg"}, {"size", {5000, 0}}},
-                "art/colour_robot_leg_left.svg: the size is 5000 x 10500 pixels, above the limit"}),
+        BadDescription{
+            "DerivedSideTooLong",
+            {{"file", "art/colour_robot_leg_left.svg"}, {"size", {5000, 0}}},
+            "art/colour_robot_leg_left.svg: the size is 5000 x 10500 pixels, above the limit"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Scene loading decodes on its own thread while the main thread may decode too.

@@ -124,8 +124,8 @@ inline void register_types(Game& game) {
   t.add<Probe>("Probe");
   t.add<Changer>("Changer").field("target", &Changer::target);
   game.assets().register_decoder(
-      TextAsset::kAssetKind, [](const nlohmann::json& spec, const std::string& root) {
-        const std::string name = asset_file_of(spec, "a text");
+      TextAsset::kAssetKind, [](const nlohmann::json& description, const std::string& root) {
+        const std::string name = asset_file_of(description, "a text");
         auto asset = std::make_shared<TextAsset>();
         asset->path = name;
         asset->text = read_asset_file(asset_full_path(root, name), name, 1024);

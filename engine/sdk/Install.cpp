@@ -1,9 +1,9 @@
 #include "engine/sdk/Install.h"
 
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "engine/sdk/AdNetworks.h"
 #include "engine/sdk/AdOverlay.h"
-#include "engine/core/Reflection.h"
 
 namespace engine {
 

@@ -11,11 +11,11 @@
 
 #include "ads/config/AssignAdIds_Zel.h"
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "engine/sdk/AdMob.h"
 #include "engine/sdk/AdNetworks.h"
 #include "engine/sdk/IronSource.h"
 #include "tests/support/TestGame.h"
-#include "engine/core/Reflection.h"
 
 namespace test {
 

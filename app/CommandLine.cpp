@@ -45,6 +45,10 @@ std::optional<int> parse_command_line(int argc, const char* const* argv, RunOpti
   cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame")->type_name("FILE");
   cli.add_option("--dump-state", dump_state, "Write the state JSON at exit (- for standard output)")
       ->type_name("FILE");
+  cli.add_flag("--fullscreen", options.fullscreen,
+               "Open the window filling the screen (F11 switches)");
+  bool version = false;
+  cli.add_flag("--version", version, "Print the program's name and version, and exit");
   cli.add_flag("--check", options.check,
                "Load and validate every scene of the build list, print what is wrong, exit 0 or 2");
 
@@ -58,6 +62,10 @@ std::optional<int> parse_command_line(int argc, const char* const* argv, RunOpti
     return 2;
   }
 
+  if (version) {
+    out << "robot-workshop " RW_VERSION "\n";
+    return 0;
+  }
   // Checked here rather than with CLI11's validators, whose notes would break the one-line help.
   if (*scene_opt && *file_opt) {
     err << "robot-workshop: --scene and --scene-file name two start scenes; give one (see "

@@ -21,6 +21,9 @@ namespace app {
 std::filesystem::path resolve_default_path(const std::filesystem::path& relative) {
   std::error_code ec;
   if (std::filesystem::exists(relative, ec)) return relative;
+  // An installed game keeps its assets and configurations under <prefix>/share/robot-workshop.
+  const std::filesystem::path installed = std::filesystem::path(RW_INSTALL_DATA_DIR) / relative;
+  if (std::filesystem::exists(installed, ec)) return installed;
 #ifdef RW_SOURCE_DIR
   const std::filesystem::path in_tree = std::filesystem::path(RW_SOURCE_DIR) / relative;
   if (std::filesystem::exists(in_tree, ec)) return in_tree;
@@ -76,7 +79,11 @@ void install_modules(engine::Game& game, const RunOptions& options,
   install_scene_module(game, asset_root(options));
   // Render registers the screen locator (world positions through the main camera); UI then adds
   // its hit tester (priority 0) and widens the locator to rectangles.
-  engine::install_render(game, engine::RenderOptions{.headless = options.headless});
+  engine::install_render(
+      game,
+      engine::RenderOptions{.headless = options.headless,
+                            .fullscreen = options.fullscreen,
+                            .icon = (asset_root(options) / "art" / "colour_robot.svg").string()});
   engine::install_ui(game);
   engine::install_physics(game);  // the 2D collider hit tester (priority 10)
   engine::install_audio(game, options.headless);

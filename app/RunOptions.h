@@ -33,6 +33,8 @@ struct RunOptions {
   // A file, or "-" for standard output.
   std::optional<std::string> dump_state;
   bool check = false;
+  // The window fills the screen from the start (F11 switches it).
+  bool fullscreen = false;
 };
 
 // `relative` under the current directory when it exists there, else under the source tree the

@@ -71,7 +71,9 @@ int run(const RunOptions& options, std::ostream& out, std::ostream& err) {
       RunOptions quiet = options;
       quiet.headless = true;  // checking needs no window
       game = build_game(quiet, config);
-      return check_build_scenes(*game, err);
+      const int status = check_build_scenes(*game, err);
+      if (status == 0) out << kProgram << checked_summary(*game) << "\n";
+      return status;
     }
     if (!options.headless) {
       video.emplace();

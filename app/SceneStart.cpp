@@ -85,4 +85,11 @@ int check_build_scenes(engine::Game& game, std::ostream& err) {
   return engine::check_build(manager.build(), game.types(), game.assets(), err);
 }
 
+std::string checked_summary(engine::Game& game) {
+  auto& manager = engine::SceneManager::of(game);
+  return "checked " + std::to_string(manager.build().scenes().size()) + " scenes of " +
+         (std::filesystem::path(game.assets().root()) / "build.json").string() +
+         " with every asset they name: no problems found";
+}
+
 }  // namespace app

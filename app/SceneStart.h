@@ -42,5 +42,7 @@ void open_scene(engine::Game& game, const std::string& name_or_file);
 SceneInfo current_scene(engine::Game& game);
 // Parses every scene of the build list; prints the problem to `err`. Returns 0 or 2.
 int check_build_scenes(engine::Game& game, std::ostream& err);
+// What a passing check looked at: "checked 23 scenes of assets/build.json: no problems found".
+std::string checked_summary(engine::Game& game);
 
 }  // namespace app

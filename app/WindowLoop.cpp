@@ -45,6 +45,13 @@ void translate(const SDL_Event& e, engine::Game& game, engine::Input* input) {
       if (input) input->queue_pointer_move(at(e.motion.x, e.motion.y));
       break;
     case SDL_KEYDOWN:
+      // F11 is the desktop's own key for a full screen; the game never sees it.
+      if (e.key.keysym.sym == SDLK_F11) {
+        if (!e.key.repeat)
+          if (auto* render = game.subsystem<engine::RenderSystem>())
+            render->backend().toggle_fullscreen();
+        break;
+      }
       // Held keys repeat; the game sees one press.
       if (input && !e.key.repeat) input->queue_key_down(e.key.keysym.sym);
       break;
@@ -71,9 +78,22 @@ void translate(const SDL_Event& e, engine::Game& game, engine::Input* input) {
 
 }  // namespace
 
+namespace {
+
+// The display the window was asked of, as the environment names it.
+std::string display_named() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (x && *x) return std::string("the display DISPLAY=\"") + x + "\"";
+  if (wayland && *wayland) return std::string("the display WAYLAND_DISPLAY=\"") + wayland + "\"";
+  return "any display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+}
+
+}  // namespace
+
 VideoSession::VideoSession() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error_ = std::string("no display to open a window on (SDL: ") + SDL_GetError() +
+    error_ = "cannot open a window on " + display_named() + " (SDL: " + SDL_GetError() +
              "); run with --headless to play without a window";
     return;
   }
@@ -85,9 +105,8 @@ VideoSession::VideoSession() {
   const bool invisible =
       driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
   if (invisible && !(asked && std::strcmp(asked, driver) == 0))
-    error_ =
-        "no display to open a window on (DISPLAY and WAYLAND_DISPLAY name none); run with "
-        "--headless to play without a window";
+    error_ = "cannot open a window on " + display_named() +
+             "; run with --headless to play without a window";
 }
 
 VideoSession::~VideoSession() {

@@ -21,6 +21,8 @@ class RenderBackend : public Painter {
   // The screen's contents were lost (a window uncovered or resized): draw the next frame even
   // if it is the same as the last one.
   virtual void redraw_next_frame() {}
+  // A window between filling the screen and its own size; nothing for an offscreen backend.
+  virtual void toggle_fullscreen() {}
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@ namespace {
 
 std::unique_ptr<RenderBackend> make_backend(const RenderOptions& o) {
   if (o.headless) return std::make_unique<OffscreenBackend>(o.width, o.height);
-  return std::make_unique<WindowBackend>(o.width, o.height, o.title);
+  return std::make_unique<WindowBackend>(o.width, o.height, o.title, o.fullscreen, o.icon);
 }
 
 }  // namespace

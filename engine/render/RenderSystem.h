@@ -27,6 +27,10 @@ struct RenderOptions {
   int width = 1280;  // the logical screen; a window keeps this aspect when resized
   int height = 720;
   std::string title = "Robot Workshop";
+  // A window that fills the screen (F11 switches it at run time).
+  bool fullscreen = false;
+  // The window's icon (an image file); empty for none.
+  std::string icon{};
 };
 
 class RenderSystem final : public Subsystem {

@@ -1,5 +1,6 @@
 #include "engine/render/WindowBackend.h"
 
+#include <SDL_image.h>
 #include <SDL_loadso.h>
 #include <SDL_syswm.h>
 
@@ -64,15 +65,37 @@ SDL_Renderer* make_renderer(SDL_Window* window, bool& accelerated, std::string& 
 
 }  // namespace
 
-WindowBackend::WindowBackend(int width, int height, const std::string& title)
+WindowBackend::WindowBackend(int width, int height, const std::string& title, bool fullscreen,
+                             const std::string& icon)
     : SdlBackend(width, height) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw failure("cannot start SDL video");
   video_ = true;
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                             height, SDL_WINDOW_RESIZABLE);
+  // A laptop or netbook screen can be smaller than the game: a window larger than the usable
+  // area would start with its buttons off the screen.
+  int w = width;
+  int h = height;
+  int x = SDL_WINDOWPOS_CENTERED;
+  int y = SDL_WINDOWPOS_CENTERED;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    const double fit = std::min({1.0, 0.95 * usable.w / width, 0.95 * usable.h / height});
+    w = static_cast<int>(width * fit);
+    h = static_cast<int>(height * fit);
+    x = usable.x + (usable.w - w) / 2;
+    y = usable.y + (usable.h - h) / 2;
+  }
+  window_ =
+      SDL_CreateWindow(title.c_str(), x, y, w, h,
+                       SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!window_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw failure("cannot open the game window");
+  }
+  if (!icon.empty()) {
+    if (SDL_Surface* picture = IMG_Load(icon.c_str())) {
+      SDL_SetWindowIcon(window_, picture);
+      SDL_FreeSurface(picture);
+    }
   }
   SDL_Renderer* r = make_renderer(window_, accelerated_, choice_);
   if (!r) {
@@ -91,6 +114,12 @@ WindowBackend::WindowBackend(int width, int height, const std::string& title)
     throw failure("cannot make the frame texture");
   }
   SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+}
+
+void WindowBackend::toggle_fullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  redraw_ = true;
 }
 
 WindowBackend::~WindowBackend() {

@@ -17,7 +17,10 @@ namespace engine {
 class WindowBackend final : public SdlBackend {
  public:
   // Throws std::runtime_error when no window can be opened (no display).
-  WindowBackend(int width, int height, const std::string& title);
+  // The window opens at the logical size, made smaller (same aspect) where the screen's usable
+  // area is smaller, and centred in that area.
+  WindowBackend(int width, int height, const std::string& title, bool fullscreen = false,
+                const std::string& icon = {});
   ~WindowBackend() override;
   WindowBackend(const WindowBackend&) = delete;
   WindowBackend& operator=(const WindowBackend&) = delete;
@@ -34,6 +37,7 @@ class WindowBackend final : public SdlBackend {
   std::shared_ptr<Texture> read_pixels() override;
   bool is_window() const override { return true; }
   void redraw_next_frame() override { redraw_ = true; }
+  void toggle_fullscreen() override;
 
   SDL_Window* window() const { return window_; }
   bool accelerated() const { return accelerated_; }

@@ -92,7 +92,16 @@ TEST(CommandLine, HelpGivesEachOptionOneLine) {
   int option_lines = 0;
   for (std::string line; std::getline(lines, line);)
     if (line.find("  --") == 0 || line.find("  -h,--help") == 0) ++option_lines;
-  EXPECT_EQ(option_lines, 12) << p.out;
+  EXPECT_EQ(option_lines, 14) << p.out;
+}
+
+TEST(CommandLine, VersionPrintsTheNameAndVersionAndRunsNothing) {
+  const Parsed p = parse({"--version"});
+  ASSERT_TRUE(p.status.has_value());
+  EXPECT_EQ(*p.status, 0);
+  EXPECT_EQ(p.out.rfind("robot-workshop ", 0), 0u) << p.out;
+  EXPECT_FALSE(parse({"--fullscreen"}).status) << "a window option, not a stop";
+  EXPECT_TRUE(parse({"--fullscreen"}).options.fullscreen);
 }
 
 TEST(CommandLine, HeadlessRunsLastOneSecondPastTheScriptUnlessToldOtherwise) {

@@ -11,5 +11,5 @@ fi
 # The tour plays start-up, the main menu and the selection screen into the loading screen.
 echo "run: no display; playing the headless tour (screenshot: $build/demo.png," \
   "state: $build/demo-state.json)" >&2
-exec "$build/app/robot-workshop" --headless --script docs/examples/tour.script.json --seconds 14 \
+exec "$build/app/robot-workshop" --headless --script docs/examples/tour.script.json --seconds 17 \
   --screenshot "$build/demo.png" --dump-state "$build/demo-state.json" "$@"

@@ -14,6 +14,7 @@
 #include "app/SceneStart.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/StateQuery.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -26,16 +27,8 @@ const std::string kBinary = RW_APP_BINARY;
 const std::string kFixtures = std::string(RW_SOURCE_DIR) + "/tests/fixtures/app/";
 
 struct Cli : ::testing::Test {
-  fs::path temp;
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "rw-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    temp = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(temp, ec);
-  }
+  test::TempDir dir{"rw-cli"};
+  fs::path temp = dir.path();
   fs::path data() const { return temp / "data"; }
   test::ChildResult run(std::vector<std::string> args, test::ChildOptions options = {}) {
     args.insert(args.begin(), {"--data-dir", data().string()});

@@ -27,6 +27,7 @@
 #include "shell/menu/Main_Page_Rok.h"
 #include "tests/shell/scenes/ShellGame.h"
 #include "tests/support/StateQuery.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestGame.h"
 
 namespace {
@@ -58,9 +59,7 @@ const std::vector<Shot> kShots = {
 class ShellFlow : public ::testing::Test {
  protected:
   ShellFlow() {
-    std::string pattern = (fs::temp_directory_path() / "rw-e2e-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    temp_ = pattern;
+    temp_ = dir_.path();
     screens_ = fs::path(RW_BINARY_DIR) / "e2e-screens";
     fs::create_directories(screens_);
     options_.headless = true;
@@ -70,9 +69,7 @@ class ShellFlow : public ::testing::Test {
     Main_Page_Rok::popup_value = 0;
   }
   ~ShellFlow() override {
-    game_.reset();
-    std::error_code ec;
-    fs::remove_all(temp_, ec);
+    game_.reset();  // closes the store and the log before their directory goes
   }
   engine::Game& make() {
     game_ = app::make_game(options_);
@@ -81,6 +78,7 @@ class ShellFlow : public ::testing::Test {
     return *game_;
   }
 
+  test::TempDir dir_{"rw-e2e"};
   fs::path temp_, screens_;
   app::RunOptions options_;
   std::unique_ptr<engine::Game> game_;

@@ -16,6 +16,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
 #include "engine/platform/SettingsStore.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -46,9 +47,7 @@ class RecordingBanner : public BannerAds {
 class AdManager : public ::testing::Test {
  protected:
   AdManager() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rw-ads-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
+    dir_ = temp_.path();
     game_ = std::make_unique<engine::Game>();
     game().log().set_stderr(false);
     AssignAdIds_Zel::register_type(game().types());
@@ -58,9 +57,7 @@ class AdManager : public ::testing::Test {
         .op("CallingAdsThroughAssignIds", &FakeAdsCaller::CallingAdsThroughAssignIds);
   }
   ~AdManager() override {
-    game_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    game_.reset();  // closes the store before its directory goes
   }
 
   engine::Game& game() { return *game_; }
@@ -83,6 +80,7 @@ class AdManager : public ::testing::Test {
     return false;
   }
 
+  test::TempDir temp_{"rw-ads"};
   std::filesystem::path dir_;
   std::unique_ptr<engine::Game> game_;
 };

@@ -19,6 +19,7 @@
 #include "tests/engine/platform/TempDir.h"
 #include "tests/shell/scenes/ShellGame.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace shelltest {
 namespace {
@@ -111,9 +112,8 @@ TEST(Selection, LocksOfOneNameOpenTogetherAndAreNotPaidTwice) {
 }
 
 TEST(Selection, ABoughtLockStaysOpenAfterARelaunchWithItsTwin) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "rw-locks-XXXXXX").string();
-  ASSERT_TRUE(mkdtemp(pattern.data()));
-  const std::filesystem::path data = pattern;
+  const test::TempDir dir("rw-locks");
+  const std::filesystem::path data = dir.path();
   {
     ShellGame first({.data_dir = data});
     first.game().settings().set_int("HighsSore", 100);

@@ -17,6 +17,7 @@
 #include "shell/sound/Sound_Effect.h"
 #include "shell/sound/Sound_Script_Rok.h"
 #include "tests/shell/scenes/ShellGame.h"
+#include "tests/support/TempDir.h"
 
 namespace shelltest {
 namespace {
@@ -159,9 +160,8 @@ TEST_F(Sounds, TheMusicSurvivesAndASecondVisitAddsNoSecondTrack) {
 // A parent who muted finds the game muted at the next launch, switch included; one who switched
 // sound back on finds it on.
 TEST(SoundSwitch, TheStoredChoiceComesBackAtLaunch) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "rw-sound-XXXXXX").string();
-  ASSERT_TRUE(mkdtemp(pattern.data()));
-  const std::filesystem::path data = pattern;
+  const test::TempDir dir("rw-sound");
+  const std::filesystem::path data = dir.path();
   {
     ShellGame first({.data_dir = data});
     EXPECT_EQ(audio(first).listener_volume(), 1) << "a fresh data directory starts with sound";
@@ -214,8 +214,8 @@ class OrderBackend : public engine::AudioBackend {
 };
 
 TEST(SoundSwitch, ClicksBeforeTheMuteAndAfterTheUnmute) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "rw-order-XXXXXX").string();
-  ASSERT_TRUE(mkdtemp(pattern.data()));
+  const test::TempDir dir("rw-order");
+  const std::string pattern = dir.path().string();
   std::vector<std::string> events;
   {
     engine::Game game;

@@ -1,7 +1,4 @@
 rw_bench(bench_promo SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_promo.cpp DEPS promo_panels app_runtime)
-if(NOT TARGET PkgConfig::HTTPLIB)
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-endif()
 target_link_libraries(bench_promo PRIVATE PkgConfig::HTTPLIB GTest::gtest)
 target_include_directories(bench_promo PRIVATE ${PROJECT_SOURCE_DIR})
 # The renderer of the shipped feed's pictures (tools/promo-feed.sh --render).

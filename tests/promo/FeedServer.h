@@ -3,8 +3,6 @@
 // game until a condition holds, giving the network workers wall-clock time between frames.
 #pragma once
 
-#include <httplib.h>
-
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -13,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/TestGame.h"
 
 namespace test {
@@ -29,7 +28,7 @@ class FeedServer {
   };
 
   FeedServer() {
-    server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    server_.http().Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
       Route r;
       {
         std::lock_guard lock(mutex_);
@@ -59,14 +58,11 @@ class FeedServer {
       }
       res.set_content(r.body, r.type);
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    server_.start();
   }
   ~FeedServer() {
-    stopping_ = true;
+    stopping_ = true;  // a dripping body ends before the server waits for it
     server_.stop();
-    thread_.join();
   }
 
   void serve(const std::string& path, Route route) {
@@ -85,14 +81,10 @@ class FeedServer {
     std::lock_guard lock(mutex_);
     return hits_[path];
   }
-  std::string url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
+  std::string url(const std::string& path) const { return server_.url(path); }
 
  private:
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
+  LoopbackServer server_;
   std::mutex mutex_;
   std::map<std::string, Route> routes_;
   std::map<std::string, int> hits_;

@@ -42,7 +42,7 @@ TEST(DateBinary, LocalKindSetsTheSignBitAndUtcKindDecodesToTheSameInstant) {
   EXPECT_EQ(engine::decode_date(local), when);
 }
 
-TEST(DateBinary, UnspecifiedKindIsLocalWallClock) {
+TEST(DateBinary, AValueWithNoZoneIsLocalWallClock) {
   setenv("TZ", "UTC+02", 1);  // two hours behind UTC
   tzset();
   const SystemTime wall = utc(2024, 6, 15, 6);  // 06:00 on the wall clock

@@ -151,4 +151,28 @@ TEST(AdNetworks, AFullScreenAdIsClosableInTimeAndGivesTheVolumeBack) {
   EXPECT_FLOAT_EQ(last["volumeAfter"].get<float>(), 0.37f);
 }
 
+// The phone pauses an app under its ad screen: game time stands still while the ad shows, and a
+// scale the game set to 0 itself (a paused runner) stays 0 after it.
+TEST(AdNetworks, TheGameStandsStillUnderAFullScreenAd) {
+  for (const float before : {1.0f, 0.0f}) {
+    SCOPED_TRACE(before);
+    Sdk s;
+    s.admob.initialize({});
+    s.t.advance(0.5);
+    auto ad = s.admob.create_interstitial("ca-app-pub-0000000000000000/1000000002");
+    ad->load_ad({});
+    s.t.advance(1.0);
+    s.t.game().clock().set_time_scale(before);
+    ad->show();
+    s.t.step();
+    EXPECT_EQ(s.t.game().clock().time_scale(), 0.0f);
+    const double game_time = s.t.game().clock().game_time();
+    s.t.advance(2.1);
+    EXPECT_EQ(s.t.game().clock().game_time(), game_time) << "no game time passes under the ad";
+    ASSERT_TRUE(s.networks.close_full_screen());
+    s.t.step();
+    EXPECT_EQ(s.t.game().clock().time_scale(), before);
+  }
+}
+
 }  // namespace

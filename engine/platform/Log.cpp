@@ -1,8 +1,6 @@
-// Log delivery. Listeners are called from a snapshot so that they may add or remove listeners
-// (including themselves) while a line is delivered without invalidating the iteration.
+// Log delivery: stderr, the rotating file, the kept lines and the listeners.
 #include "engine/platform/Log.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -97,26 +95,7 @@ void Log::write(LogLevel level, std::string_view line) {
     std::fputc('\n', stderr);
   }
   if (file_.is_open()) append_to_file(stderr_prefix(level), text);
-  if (listeners_.empty()) return;
-  const std::vector<Slot> snapshot = listeners_;
-  for (const Slot& slot : snapshot) {
-    if (is_registered(slot.id)) (*slot.listener)(level, text);
-  }
-}
-
-int Log::add_listener(Listener listener) {
-  const int id = next_listener_id_++;
-  listeners_.push_back({id, std::make_shared<Listener>(std::move(listener))});
-  return id;
-}
-
-void Log::remove_listener(int id) {
-  std::erase_if(listeners_, [id](const Slot& slot) { return slot.id == id; });
-}
-
-bool Log::is_registered(int id) const {
-  return std::any_of(listeners_.begin(), listeners_.end(),
-                     [id](const Slot& slot) { return slot.id == id; });
+  listeners_.raise(level, text);
 }
 
 }  // namespace engine

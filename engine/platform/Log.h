@@ -6,10 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/platform/ListenerList.h"
 
 namespace engine {
 
@@ -49,18 +50,12 @@ class Log {
 
   // Listeners registered while a line is being delivered see the next line, not this one;
   // a listener removed while a line is being delivered is not called again, even for this line.
-  int add_listener(Listener listener);
-  void remove_listener(int id);
+  ListenerToken add_listener(Listener listener) { return listeners_.add(std::move(listener)); }
+  void remove_listener(ListenerToken token) { listeners_.remove(token); }
 
   const std::vector<std::string>& lines() const { return lines_; }
 
  private:
-  struct Slot {
-    int id;
-    std::shared_ptr<Listener> listener;
-  };
-
-  bool is_registered(int id) const;
   void append_to_file(std::string_view prefix, std::string_view text);
   void rotate();
 
@@ -71,8 +66,7 @@ class Log {
   std::uintmax_t file_bytes_ = 0;
   std::uintmax_t file_limit_ = kMaxFileBytes;
   std::vector<std::string> lines_;
-  std::vector<Slot> listeners_;
-  int next_listener_id_ = 1;
+  ListenerList<LogLevel, const std::string&> listeners_;
 };
 
 }  // namespace engine

@@ -16,32 +16,10 @@ void Button::set_interactable(bool on) {
   if (!on) pressed_ = false;
 }
 
-int Button::add_listener(std::function<void()> listener) {
-  const int id = next_listener_++;
-  listeners_.emplace_back(id, std::move(listener));
-  return id;
-}
-
-void Button::remove_listener(int id) {
-  std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
-}
-
-void Button::remove_all_listeners() {
-  listeners_.clear();
-}
-
 void Button::click() {
   on_click_.invoke();
-  // A listener may add or remove listeners: run the ones there now that are still there.
-  std::vector<int> ids;
-  for (auto& [id, fn] : listeners_) ids.push_back(id);
-  for (int id : ids) {
-    auto it = std::find_if(listeners_.begin(), listeners_.end(),
-                           [id](const auto& l) { return l.first == id; });
-    if (it == listeners_.end()) continue;
-    auto fn = it->second;
-    game().guard(this, "onClick", fn);
-  }
+  // Each listener is guarded alone: one that throws leaves the others to run.
+  listeners_.each([this](const auto& listener) { game().guard(this, "onClick", listener); });
 }
 
 Color Button::tint() const {

@@ -8,11 +8,11 @@
 
 #include <functional>
 #include <utility>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneEvent.h"
+#include "engine/platform/ListenerList.h"
 
 namespace engine {
 
@@ -32,9 +32,11 @@ class Button : public Component {
   SceneEvent& on_click() { return on_click_; }
   const SceneEvent& on_click() const { return on_click_; }
 
-  int add_listener(std::function<void()> listener);
-  void remove_listener(int id);
-  void remove_all_listeners();
+  ListenerToken add_listener(std::function<void()> listener) {
+    return listeners_.add(std::move(listener));
+  }
+  void remove_listener(ListenerToken token) { listeners_.remove(token); }
+  void remove_all_listeners() { listeners_.clear(); }
   std::size_t listener_count() const { return listeners_.size(); }
 
   // Runs the click as if the player had pressed the button (no checks).
@@ -62,8 +64,7 @@ class Button : public Component {
   Color normal_color_{1, 1, 1, 1};
   Color pressed_color_{0.78f, 0.78f, 0.78f, 1};
   Color disabled_color_{0.78f, 0.78f, 0.78f, 0.5f};
-  std::vector<std::pair<int, std::function<void()>>> listeners_;
-  int next_listener_ = 1;
+  ListenerList<> listeners_;
   bool pressed_ = false;
   bool scrolling_ = false;
   Vec2 down_at_;

@@ -79,5 +79,5 @@ class GeneralScript : public engine::Component {
   static std::tm local_now();
 
   std::function<std::tm()> now_ = local_now;
-  int log_listener_ = 0;
+  engine::ListenerToken log_listener_ = 0;
 };

@@ -138,8 +138,8 @@ TEST_F(LogTest, StderrEchoCanBeSwitchedOffAlone) {
 
 TEST_F(LogTest, ListenerCanRemoveItselfAndOthersDuringDelivery) {
   std::vector<std::string> order;
-  int second = 0;
-  int first = log_.add_listener([&](LogLevel, const std::string& line) {
+  engine::ListenerToken second = 0;
+  engine::ListenerToken first = log_.add_listener([&](LogLevel, const std::string& line) {
     order.push_back("first:" + line);
     log_.remove_listener(first);
     log_.remove_listener(second);
@@ -167,7 +167,8 @@ TEST_F(LogTest, ListenerAddedDuringDeliveryStartsWithTheNextLine) {
 
 TEST_F(LogTest, RemovedListenerHearsNothingMore) {
   int calls = 0;
-  const int id = log_.add_listener([&](LogLevel, const std::string&) { ++calls; });
+  const engine::ListenerToken id =
+      log_.add_listener([&](LogLevel, const std::string&) { ++calls; });
   log_.info("a");
   log_.remove_listener(id);
   log_.remove_listener(id);

@@ -58,7 +58,7 @@ TEST_F(Ui, RemovedListenerIsNotCalledOthersStay) {
   engine::Object& c = canvas();
   Button& b = button("Play", c, {0, 0});
   std::string calls;
-  const int a = b.add_listener([&] { calls += "a"; });
+  const engine::ListenerToken a = b.add_listener([&] { calls += "a"; });
   b.add_listener([&] { calls += "b"; });
   tap(kCentre);
   b.remove_listener(a);
@@ -71,7 +71,7 @@ TEST_F(Ui, ListenerRemovingAnotherDuringAClickStopsIt) {
   engine::Object& c = canvas();
   Button& b = button("Play", c, {0, 0});
   std::string calls;
-  int second = 0;
+  engine::ListenerToken second = 0;
   b.add_listener([&] {
     calls += "a";
     b.remove_listener(second);

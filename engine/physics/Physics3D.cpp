@@ -4,15 +4,25 @@
 
 #include "engine/core/Game.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/LiveCollider.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
+namespace {
+
+constexpr ContactKind kTrigger{"OnTriggerEnter", &Component::on_trigger_enter, false};
+
+Object* body_object(BoxCollider& c) {
+  Rigidbody* rb = c.attached_rigidbody();
+  return rb ? &rb->object() : nullptr;
+}
+
+}  // namespace
+
 void Physics3D::fixed_step(double dt) {
   integrate(static_cast<float>(dt));
   find_overlaps();
-  deliver();
+  queued_.deliver(game_, body_object);
 }
 
 void Physics3D::add_collider(BoxCollider& c) {
@@ -63,7 +73,7 @@ void Physics3D::find_overlaps() {
   for (BoxCollider* c : colliders_)
     if (c->is_active_and_enabled())
       entries.push_back({c, c->attached_rigidbody(), c->world_bounds()});
-  std::unordered_set<uint64_t> now;
+  overlapping_.start_step();
   // Few 3D boxes ever exist at once: every pair is tested.
   for (std::size_t i = 0; i < entries.size(); ++i) {
     for (std::size_t j = i + 1; j < entries.size(); ++j) {
@@ -73,47 +83,11 @@ void Physics3D::find_overlaps() {
       if (!a.body && !b.body) continue;
       if (a.body && a.body == b.body) continue;
       if (!a.bounds.overlaps(b.bounds)) continue;
-      uint32_t lo = a.collider->id_, hi = b.collider->id_;
-      if (lo > hi) std::swap(lo, hi);
-      const uint64_t key = (static_cast<uint64_t>(lo) << 32) | hi;
-      now.insert(key);
-      if (!overlapping_.contains(key))
-        queued_.push_back({a.collider->handle(), b.collider->handle()});
+      if (overlapping_.stand(ContactPairs::pair_key(a.collider->id_, b.collider->id_)))
+        queued_.push(kTrigger, *a.collider, *b.collider);
     }
   }
-  overlapping_.swap(now);
-}
-
-BoxCollider* Physics3D::live(Handle h) const {
-  return live_collider<BoxCollider>(game_, h);
-}
-
-void Physics3D::deliver() {
-  std::vector<Begin> queue;
-  queue.swap(queued_);
-  for (const Begin& e : queue) {
-    for (int side = 0; side < 2; ++side) {
-      const Handle self_h = side == 0 ? e.a : e.b;
-      const Handle other_h = side == 0 ? e.b : e.a;
-      BoxCollider* self = live(self_h);
-      if (!self || !live(other_h)) break;
-      Object& own = self->object();
-      Rigidbody* rb = self->attached_rigidbody();
-      const Handle body_h = rb && &rb->object() != &own ? rb->object().handle() : Handle{};
-      send(own, other_h);
-      if (!body_h || !live(self_h) || !live(other_h)) continue;
-      if (auto* b = static_cast<Object*>(game_.handles().get(body_h))) send(*b, other_h);
-    }
-  }
-}
-
-void Physics3D::send(Object& target, Handle other_collider) {
-  BoxCollider* other = live(other_collider);
-  if (!other) return;
-  const Handle other_object = other->object().handle();
-  target.notify("OnTriggerEnter", [&](Component& c) {
-    if (auto* o = static_cast<Object*>(game_.handles().get(other_object))) c.on_trigger_enter(*o);
-  });
+  overlapping_.finish_step();
 }
 
 }  // namespace engine

@@ -4,18 +4,16 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
-#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Subsystem.h"
+#include "engine/physics/Contacts.h"
 
 namespace engine {
 
 class BoxCollider;
 class Game;
-class Object;
 class Rigidbody;
 
 class Physics3D : public Subsystem {
@@ -35,24 +33,18 @@ class Physics3D : public Subsystem {
   void add_body(Rigidbody& rb);
   void remove_body(Rigidbody& rb);
 
-  std::size_t overlapping_count() const { return overlapping_.size(); }
+  std::size_t overlapping_count() const { return overlapping_.count(); }
 
  private:
-  struct Begin {
-    Handle a, b;  // the two colliders
-  };
   void integrate(float dt);
   void find_overlaps();
-  void deliver();
-  BoxCollider* live(Handle h) const;
-  void send(Object& target, Handle other_collider);
 
   Game& game_;
   Vec3 gravity_ = kDefaultGravity;
   std::vector<Rigidbody*> bodies_;
   std::vector<BoxCollider*> colliders_;
-  std::unordered_set<uint64_t> overlapping_;
-  std::vector<Begin> queued_;
+  ContactPairs overlapping_;
+  ContactQueue<BoxCollider> queued_;
   uint32_t next_id_ = 1;
 };
 

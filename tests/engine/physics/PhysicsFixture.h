@@ -25,14 +25,18 @@ namespace test {
 class ContactLog : public engine::Component {
  public:
   std::vector<std::string>* journal = nullptr;
-  std::function<void(engine::Object& other)> on_trigger;  // runs after the line is written
+  // Runs after a trigger line (2D or 3D) is written.
+  std::function<void(engine::Object& other)> on_trigger;
 
   void on_trigger_enter_2d(engine::Object& other) override {
     note("trigger", other);
     if (on_trigger) on_trigger(other);
   }
   void on_collision_enter_2d(engine::Object& other) override { note("collision", other); }
-  void on_trigger_enter(engine::Object& other) override { note("trigger3d", other); }
+  void on_trigger_enter(engine::Object& other) override {
+    note("trigger3d", other);
+    if (on_trigger) on_trigger(other);
+  }
 
  private:
   void note(const char* what, engine::Object& other) {

@@ -101,6 +101,30 @@ TEST_F(Physics3DTest, TriggerOverlapBeginsOncePerOverlap) {
   EXPECT_EQ(take(), (Lines{"Zone.trigger3d(Ball)", "Ball.trigger3d(Zone)"}));
 }
 
+TEST(Physics3DCallbacks, DestroyingTheOtherSideStopsTheReportsLeft) {
+  // A robot's hand (its body on the robot) picks up a coin; the robot's object hears of the
+  // coin too unless the hand's callback has destroyed it.
+  for (const bool hand_takes_coin : {false, true}) {
+    SCOPED_TRACE(hand_takes_coin ? "coin taken" : "coin left");
+    Scene3D s;
+    Object& coin = s.box("Coin", {4, 0, 0}, true, false);
+    Object& robot = s.game.world().create("Robot");
+    robot.add_component<Rigidbody>().use_gravity = false;
+    s.log_on(robot);
+    Object& hand = s.game.world().create("Hand", &robot);
+    hand.add_component<engine::BoxCollider>();
+    auto& hand_log = s.log_on(hand);
+    if (hand_takes_coin) hand_log.on_trigger = [&](Object& o) { s.game.world().destroy(o); };
+    s.game.advance(0.1);
+    coin.set_position({0.5f, 0, 0});
+    s.game.advance(0.1);
+    Lines expected{"Coin.trigger3d(Hand)", "Hand.trigger3d(Coin)"};
+    if (!hand_takes_coin) expected.push_back("Robot.trigger3d(Coin)");
+    EXPECT_EQ(s.take(), expected);
+    EXPECT_EQ(s.game.world().find("Coin") == nullptr, hand_takes_coin);
+  }
+}
+
 TEST_F(Physics3DTest, PairsNeedATriggerAndABody) {
   struct Case {
     bool a_trigger, a_body, b_trigger, b_body;

@@ -21,7 +21,8 @@ constexpr ContactKind kCollision{"OnCollisionEnter2D", &Component::on_collision_
 
 }  // namespace
 
-Object* ContactTracker2D::body_object(Collider2D& c) {
+Object* ContactTracker2D::body_object(Component& collider) {
+  auto& c = static_cast<Collider2D&>(collider);
   return c.host_ ? &c.host_->object() : nullptr;
 }
 

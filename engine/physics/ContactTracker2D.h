@@ -14,6 +14,7 @@ class b2World;
 namespace engine {
 
 class Collider2D;
+class Game;
 
 class ContactTracker2D {
  public:
@@ -29,14 +30,14 @@ class ContactTracker2D {
 
  private:
   // The object of the collider's body, or null without one.
-  static Object* body_object(Collider2D& c);
+  static Object* body_object(Component& collider);
   void collect_collisions(b2World& world);
   void collect_triggers(b2World& world, const std::vector<Collider2D*>& colliders);
 
   Game& game_;
   ContactPairs touching_;     // solid pairs
   ContactPairs overlapping_;  // trigger pairs
-  ContactQueue<Collider2D> queued_;
+  ContactQueue queued_;
 };
 
 }  // namespace engine

@@ -9,12 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Game.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Object.h"
 
 namespace engine {
+
+class Component;
+class Game;
+class Object;
 
 // A kind of contact: the message that tells of its beginning and the callback that hears it.
 struct ContactKind {
@@ -48,68 +49,27 @@ class ContactPairs {
   std::unordered_set<uint64_t> now_;
 };
 
-// Begins queued during a step, told to both sides after it. `Collider` is the collider type of
-// the world (Collider2D, BoxCollider).
-template <class Collider>
+// Begins queued during a step, told to both sides after it. The colliders are held by handle,
+// as Components: the 2D and 3D worlds each say how to find a collider's body object.
 class ContactQueue {
  public:
-  void push(const ContactKind& kind, const Collider& a, const Collider& b) {
-    queued_.push_back({&kind, a.handle(), b.handle()});
-  }
+  // The object of the collider's body, or null when it has none.
+  using BodyObject = Object* (*)(Component& collider);
+
+  void push(const ContactKind& kind, const Component& a, const Component& b);
 
   // Sends each queued begin to both sides, in the order queued, and to the object of each
-  // side's body when that is another object. `body_object(Collider&)` gives that object or
-  // null. A side is skipped once either collider is gone, disabled or on an inactive or dying
-  // object: callbacks may queue nothing here (no step runs during them), but may destroy,
-  // disable or deactivate anything, even free objects through a scene clear.
-  template <class BodyObject>
-  void deliver(Game& game, BodyObject body_object) {
-    std::vector<Begin> queue;
-    queue.swap(queued_);
-    for (const Begin& e : queue) {
-      for (int side = 0; side < 2; ++side) {
-        const Handle self_h = side == 0 ? e.a : e.b;
-        const Handle other_h = side == 0 ? e.b : e.a;
-        Collider* self = live(game, self_h);
-        if (!self || !live(game, other_h)) break;
-        Object& own = self->object();
-        Object* body = body_object(*self);
-        const Handle body_h = body && body != &own ? body->handle() : Handle{};
-        send(game, own, *e.kind, other_h, body_object);
-        // Its body's object hears of it too, as long as the pair still stands.
-        if (!body_h || !live(game, self_h) || !live(game, other_h)) continue;
-        if (auto* b = static_cast<Object*>(game.handles().get(body_h)))
-          send(game, *b, *e.kind, other_h, body_object);
-      }
-    }
-  }
+  // side's body when that is another object. A side is skipped once either collider is gone,
+  // disabled or on an inactive or dying object: callbacks may queue nothing here (no step runs
+  // during them), but may destroy, disable or deactivate anything, even free objects through a
+  // scene clear, so every collider is looked up again before each call.
+  void deliver(Game& game, BodyObject body_object);
 
  private:
   struct Begin {
     const ContactKind* kind;
     Handle a, b;  // the two colliders
   };
-
-  static Collider* live(Game& game, Handle h) {
-    auto* c = static_cast<Component*>(game.handles().get(h));
-    if (!c || !c->is_active_and_enabled() || c->destroy_pending() || c->object().is_destroying())
-      return nullptr;
-    return static_cast<Collider*>(c);
-  }
-
-  template <class BodyObject>
-  static void send(Game& game, Object& target, const ContactKind& kind, Handle other_collider,
-                   BodyObject& body_object) {
-    Collider* other = live(game, other_collider);
-    if (!other) return;
-    Object* other_body = kind.names_body ? body_object(*other) : nullptr;
-    const Handle other_object = (other_body ? *other_body : other->object()).handle();
-    // One message: every component of the target hears it, even if an earlier one has disabled
-    // a collider in the meantime; only the other object's going away ends it.
-    target.notify(kind.message, [&](Component& c) {
-      if (auto* o = static_cast<Object*>(game.handles().get(other_object))) (c.*kind.enter)(*o);
-    });
-  }
 
   std::vector<Begin> queued_;
 };

@@ -12,8 +12,8 @@ namespace {
 
 constexpr ContactKind kTrigger{"OnTriggerEnter", &Component::on_trigger_enter, false};
 
-Object* body_object(BoxCollider& c) {
-  Rigidbody* rb = c.attached_rigidbody();
+Object* body_object(Component& collider) {
+  Rigidbody* rb = static_cast<BoxCollider&>(collider).attached_rigidbody();
   return rb ? &rb->object() : nullptr;
 }
 

@@ -44,7 +44,7 @@ class Physics3D : public Subsystem {
   std::vector<Rigidbody*> bodies_;
   std::vector<BoxCollider*> colliders_;
   ContactPairs overlapping_;
-  ContactQueue<BoxCollider> queued_;
+  ContactQueue queued_;
   uint32_t next_id_ = 1;
 };
 

@@ -160,6 +160,7 @@ ordered_json build_state(engine::Game& game) {
   }
   root["settings"] = std::move(settings);
   root["log"] = g.log().lines();
+  if (g.log().lines_dropped() > 0) root["logDropped"] = g.log().lines_dropped();
   // Links are a service of the Game itself rather than a module's subsystem.
   for (const auto& address : g.links().opened()) sections["opened"].push_back(address);
   for (const auto& s : g.shares().shares())

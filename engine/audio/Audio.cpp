@@ -24,18 +24,19 @@ void Audio::set_listener_volume(float volume) {
 
 VoiceId Audio::play(const std::shared_ptr<AudioClip>& clip, const Object& source, bool one_shot,
                     bool loop, float volume) {
-  plays_.push_back(
+  plays_.push(
       SoundRecord{clip ? clip->path : std::string(), source.path(), one_shot, clock_.real_time()});
   return backend_->play(clip, volume, loop && !one_shot);
 }
 
 void Audio::write_state(nlohmann::json& root) const {
   auto sounds = nlohmann::json::array();
-  for (const auto& p : plays_)
+  for (const auto& p : plays_.entries())
     sounds.push_back(
         {{"clip", p.clip}, {"source", p.source}, {"oneShot", p.one_shot}, {"at", p.at}});
   root["sounds"] = std::move(sounds);
   root["volume"] = listener_volume_;
+  if (plays_.dropped() > 0) root["soundsDropped"] = plays_.dropped();
 }
 
 }  // namespace engine

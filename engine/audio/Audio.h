@@ -1,6 +1,6 @@
 // Audio: the subsystem behind every AudioSource. It owns the backend, the global listener volume
-// (the game's mute switch: 0..1, starts at 1 each run, never stored) and the record of every play
-// that the state dump lists under "sounds".
+// (the game's mute switch: 0..1, starts at 1 each run, never stored) and the record of the plays
+// that the state dump lists under "sounds" (the newest ones of a long run).
 #pragma once
 
 #include <memory>
@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Subsystem.h"
+#include "engine/platform/RecentRecord.h"
 
 namespace engine {
 
@@ -36,17 +37,18 @@ class Audio final : public Subsystem {
                bool loop, float volume);
   AudioBackend& backend() { return *backend_; }
   const AudioBackend& backend() const { return *backend_; }
-  const std::vector<SoundRecord>& plays() const { return plays_; }
+  const std::vector<SoundRecord>& plays() const { return plays_.entries(); }
 
   void late_update() override { backend_->update(); }
-  // "sounds": [{clip, source, oneShot, at}], "volume": the listener volume.
+  // "sounds": [{clip, source, oneShot, at}], "volume": the listener volume, and "soundsDropped"
+  // once a long run has left older plays out.
   void write_state(nlohmann::json& root) const override;
 
  private:
   const Clock& clock_;
   std::unique_ptr<AudioBackend> backend_;
   float listener_volume_ = 1;
-  std::vector<SoundRecord> plays_;
+  RecentRecord<SoundRecord> plays_;
 };
 
 }  // namespace engine

@@ -88,7 +88,7 @@ void Log::append_to_file(std::string_view prefix, std::string_view text) {
 void Log::write(LogLevel level, std::string_view line) {
   if (!enabled_) return;
   std::string text(line);
-  lines_.push_back(text);
+  lines_.push(text);
   if (stderr_) {
     std::fputs(stderr_prefix(level), stderr);
     std::fwrite(text.data(), 1, text.size(), stderr);

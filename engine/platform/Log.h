@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/platform/ListenerList.h"
+#include "engine/platform/RecentRecord.h"
 
 namespace engine {
 
@@ -53,7 +54,9 @@ class Log {
   ListenerToken add_listener(Listener listener) { return listeners_.add(std::move(listener)); }
   void remove_listener(ListenerToken token) { listeners_.remove(token); }
 
-  const std::vector<std::string>& lines() const { return lines_; }
+  // The newest lines of the run (see RecentRecord); lines_dropped() counts the older ones.
+  const std::vector<std::string>& lines() const { return lines_.entries(); }
+  std::uint64_t lines_dropped() const { return lines_.dropped(); }
 
  private:
   void append_to_file(std::string_view prefix, std::string_view text);
@@ -65,7 +68,7 @@ class Log {
   std::filesystem::path file_path_;
   std::uintmax_t file_bytes_ = 0;
   std::uintmax_t file_limit_ = kMaxFileBytes;
-  std::vector<std::string> lines_;
+  RecentRecord<std::string> lines_;
   ListenerList<LogLevel, const std::string&> listeners_;
 };
 

@@ -99,7 +99,6 @@ std::unique_ptr<engine::Game> build_game(const RunOptions& options,
   auto game = std::make_unique<engine::Game>(engine::GameOptions{
       .headless = options.headless, .seed = options.seed, .asset_root = asset_root(options)});
   install_modules(*game, options, config);
-  register_app_types(*game);
   register_game_types(*game);
   // SVG rasters are read from the data directory's cache from the first scene on; they are
   // written there only once open_storage has opened the directory.

@@ -5,10 +5,10 @@
 #include "engine/core/Reflection.h"
 #include "engine/time/Waits.h"
 #include "engine/tween/OneCall.h"
+#include "engine/tween/TweenService.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "shell/tweens/TweenService.h"
 
 void WheelRot::update() {
   if (!Run) return;
@@ -22,7 +22,7 @@ void WheelRot::update() {
 }
 
 void WheelRot::Shake() {
-  engine::OneCall& tweens = shell::tweens_of(game()).one_call();
+  engine::OneCall& tweens = engine::tweens_of(game()).one_call();
   tweens
       .shake_position(
           *Body,
@@ -34,7 +34,7 @@ void WheelRot::Shake() {
 }
 
 engine::Routine<> WheelRot::TextAnim() {
-  engine::OneCall& tweens = shell::tweens_of(game()).one_call();
+  engine::OneCall& tweens = engine::tweens_of(game()).one_call();
   co_await engine::wait_seconds(kTextsAfter);
   // By index: scene events may change the list while the routine waits.
   for (std::size_t i = 0; i < AllText.size(); ++i) {

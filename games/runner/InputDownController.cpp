@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/tween/TweenService.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "games/runner/Create_run.h"
@@ -18,7 +19,6 @@
 #include "shell/settings/Keys.h"
 #include "shell/tweens/Play2.h"
 #include "shell/tweens/Translate.h"
-#include "shell/tweens/TweenService.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ void InputDownController::flight_step() {
                                .z = 0,
                                .time = kUprightTime,
                                .ease = engine::Ease::Linear};
-  shell::tweens_of(game()).start(object(), upright);
+  engine::tweens_of(game()).start(object(), upright);
 }
 
 void InputDownController::on_trigger_enter_2d(engine::Object& other) {

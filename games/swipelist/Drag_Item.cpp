@@ -12,9 +12,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/TweenService.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/ScrollRect.h"
-#include "shell/tweens/TweenService.h"
 
 namespace {
 
@@ -210,10 +210,10 @@ void Drag_Item::MyElsePart() {
   body->use_gravity = true;
   clone.set_local_scale({kFallScale, kFallScale, 0});
   // One visible turn: a rotate-by amount is in full turns.
-  shell::tweens_of(game()).start(clone, {.operation = engine::TweenOperation::RotateBy,
-                                         .z = kSpinTurns,
-                                         .time = kSpinTime,
-                                         .ease = engine::Ease::Linear});
+  engine::tweens_of(game()).start(clone, {.operation = engine::TweenOperation::RotateBy,
+                                          .z = kSpinTurns,
+                                          .time = kSpinTime,
+                                          .ease = engine::Ease::Linear});
   game().world().destroy(clone, kFallLife);
 }
 

@@ -1,15 +1,15 @@
 #include "shell/tweens/MoveAble_Object.h"
 
 #include "engine/core/Reflection.h"
-#include "shell/tweens/TweenService.h"
+#include "engine/tween/TweenService.h"
 
 void MoveAble_Object::start() {
-  shell::tweens_of(game()).start(object(), {.operation = engine::TweenOperation::Move,
-                                            .x = XMove,
-                                            .y = YMove,
-                                            .time = time,
-                                            .ease = engine::Ease::Linear,
-                                            .space = engine::TweenSpace::Local});
+  engine::tweens_of(game()).start(object(), {.operation = engine::TweenOperation::Move,
+                                             .x = XMove,
+                                             .y = YMove,
+                                             .time = time,
+                                             .ease = engine::Ease::Linear,
+                                             .space = engine::TweenSpace::Local});
 }
 
 void MoveAble_Object::register_type(engine::TypeRegistry& types) {

@@ -1,13 +1,13 @@
 #include "shell/tweens/MoveTweenHelper.h"
 
 #include "engine/core/Reflection.h"
-#include "shell/tweens/TweenService.h"
+#include "engine/tween/TweenService.h"
 
 void MoveTweenHelper::start() {
   // A once-per-run variant of this move was planned behind playOnce and never switched on;
   // until it is, playOnce means "do not move".
   if (playOnce) return;
-  shell::tweens_of(game()).start(
+  engine::tweens_of(game()).start(
       object(), {.operation = engine::TweenOperation::Move,
                  .direction = toTransform == Direction::MoveFrom ? engine::TweenDirection::From
                                                                  : engine::TweenDirection::To,

@@ -1,10 +1,10 @@
 #include "shell/tweens/RotateTweenHelper.h"
 
 #include "engine/core/Reflection.h"
-#include "shell/tweens/TweenService.h"
+#include "engine/tween/TweenService.h"
 
 void RotateTweenHelper::start() {
-  shell::tweens_of(game()).start(
+  engine::tweens_of(game()).start(
       object(), {.operation = engine::TweenOperation::RotateTo,
                  .direction = toTransform == Direction::RotateFrom ? engine::TweenDirection::From
                                                                    : engine::TweenDirection::To,

@@ -1,14 +1,14 @@
 #include "shell/tweens/ScaleAble_Object.h"
 
 #include "engine/core/Reflection.h"
-#include "shell/tweens/TweenService.h"
+#include "engine/tween/TweenService.h"
 
 void ScaleAble_Object::start() {
-  shell::tweens_of(game()).start(object(), {.operation = engine::TweenOperation::Scale,
-                                            .x = XScale,
-                                            .y = yScale,
-                                            .time = time,
-                                            .ease = engine::Ease::Linear});
+  engine::tweens_of(game()).start(object(), {.operation = engine::TweenOperation::Scale,
+                                             .x = XScale,
+                                             .y = yScale,
+                                             .time = time,
+                                             .ease = engine::Ease::Linear});
 }
 
 void ScaleAble_Object::register_type(engine::TypeRegistry& types) {

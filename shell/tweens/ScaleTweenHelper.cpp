@@ -2,10 +2,10 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
-#include "shell/tweens/TweenService.h"
+#include "engine/tween/TweenService.h"
 
 void ScaleTweenHelper::on_enable() {
-  shell::tweens_of(game()).start(
+  engine::tweens_of(game()).start(
       object(), {.operation = engine::TweenOperation::Scale,
                  .direction = toTransform == Direction::ScaleFrom ? engine::TweenDirection::From
                                                                   : engine::TweenDirection::To,

@@ -11,7 +11,6 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/tween/TweenService.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "games/runner/Create_run.h"
@@ -68,7 +67,7 @@ void InputDownController::flight_step() {
                                .z = 0,
                                .time = kUprightTime,
                                .ease = engine::Ease::Linear};
-  engine::tweens_of(game()).start(object(), upright);
+  game().require<engine::Tweens>().start(object(), upright);
 }
 
 void InputDownController::on_trigger_enter_2d(engine::Object& other) {

@@ -99,18 +99,16 @@ std::unique_ptr<engine::Game> build_game(const RunOptions& options,
   auto game = std::make_unique<engine::Game>(engine::GameOptions{
       .headless = options.headless, .seed = options.seed, .asset_root = asset_root(options)});
   install_modules(*game, options, config);
-  register_app_types(*game);
   register_game_types(*game);
   // SVG rasters are read from the data directory's cache from the first scene on; they are
   // written there only once open_storage has opened the directory.
-  if (auto* render = game->subsystem<engine::RenderSystem>()) {
-    try {
-      const auto dir =
-          options.data_dir.empty() ? engine::DataDirs::default_persistent() : options.data_dir;
-      render->raster_cache().set_directory(engine::DataDirs{dir}.cache() / "raster");
-    } catch (const std::exception&) {
-      // No home directory: open_storage says so; the rasters are simply made each run.
-    }
+  engine::RenderSystem& render = game->require<engine::RenderSystem>();
+  try {
+    const auto dir =
+        options.data_dir.empty() ? engine::DataDirs::default_persistent() : options.data_dir;
+    render.raster_cache().set_directory(engine::DataDirs{dir}.cache() / "raster");
+  } catch (const std::exception&) {
+    // No home directory: open_storage says so; the rasters are simply made each run.
   }
   return game;
 }
@@ -128,15 +126,14 @@ void open_storage(engine::Game& game, const RunOptions& options) {
   // Taken before the log file opens, so a second copy leaves the running one's files alone; the
   // store joins this lock and keeps it for the rest of the run.
   const engine::DataDirLock running = engine::DataDirLock::acquire(dirs.persistent);
-  if (auto* render = game.subsystem<engine::RenderSystem>()) render->raster_cache().allow_writes();
+  game.require<engine::RenderSystem>().raster_cache().allow_writes();
   game.log().open_file(dirs.persistent / "log.txt", "robot-workshop " RW_VERSION " started");
   game.set_settings(engine::SettingsStore::open(dirs.persistent / "settings.db", game.log()));
   // A parent should see, not only find in a log, that the child's progress is not being kept.
-  if (auto* toasts = game.subsystem<engine::Toasts>()) {
-    game.settings().set_failure_listener([toasts](const std::string& problem) {
-      toasts->show("Progress cannot be saved: " + problem, true);
-    });
-  }
+  game.settings().set_failure_listener(
+      [&toasts = game.require<engine::Toasts>()](const std::string& problem) {
+        toasts.show("Progress cannot be saved: " + problem, true);
+      });
   game.analytics().open_queue(dirs.persistent / "analytics.db");
   game.notifications().open(dirs.persistent / "notifications.json");
   // Kept values first, so an offline start has them; a fetch then replaces them.

@@ -4,7 +4,6 @@
 #include "app/Registration.h"
 
 #include "ads/rewarded/Register.h"
-#include "app/ObjectSwitch.h"
 #include "engine/core/Game.h"
 #include "games/armor/Register.h"
 #include "games/assembler/Register.h"
@@ -20,10 +19,6 @@
 #include "shell/tweens/Register.h"
 
 namespace app {
-
-void register_app_types(engine::Game& game) {
-  ObjectSwitch::register_type(game.types());
-}
 
 void register_game_types(engine::Game& game) {
   register_tween_components(game);

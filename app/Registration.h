@@ -1,5 +1,5 @@
-// Registration of the component types that live above the engine: the app's own utilities and
-// every game-layer type (shell, games, ads, promo, services).
+// Registration of the component types that live above the engine: every game-layer type
+// (shell, games, ads, promo, services).
 #pragma once
 
 namespace engine {
@@ -8,8 +8,6 @@ class Game;
 
 namespace app {
 
-// The app's utility components (ObjectSwitch).
-void register_app_types(engine::Game& game);
 // Every game-layer component type and enumeration; runs after every engine module is installed.
 void register_game_types(engine::Game& game);
 // What the game layers take back from the settings store at launch; runs once the store is open.

@@ -36,13 +36,8 @@ void run_headless(engine::Game& game, ScriptPlayer& player, double seconds) {
 }
 
 bool write_screenshot(engine::Game& game, const std::filesystem::path& file, std::ostream& err) {
-  if (auto* render = game.subsystem<engine::RenderSystem>()) {
-    if (render->write_png(file)) return true;
-    err << kProgram << file.string() << ": cannot write the screenshot\n";
-    return false;
-  }
-  (void)game;
-  err << kProgram << file.string() << ": cannot write the screenshot: this build has no renderer\n";
+  if (game.require<engine::RenderSystem>().write_png(file)) return true;
+  err << kProgram << file.string() << ": cannot write the screenshot\n";
   return false;
 }
 

@@ -75,9 +75,8 @@ void open_scene(engine::Game& game, const std::string& name_or_file) {
 }
 
 SceneInfo current_scene(engine::Game& game) {
-  if (auto* manager = game.subsystem<engine::SceneManager>())
-    return {manager->active_name(), manager->active_index()};
-  return {};
+  const auto& manager = engine::SceneManager::of(game);
+  return {manager.active_name(), manager.active_index()};
 }
 
 int check_build_scenes(engine::Game& game, std::ostream& err) {

@@ -23,20 +23,22 @@ bool ScriptPlayer::idle() const {
 }
 
 void ScriptPlayer::before_frame(double t) {
-  if (auto* in = game_.subsystem<engine::Input>()) {
+  // A gesture in progress was begun through the input module, so it is there.
+  if (key_release_ || pointer_release_ || drag_) {
+    engine::Input& in = game_.require<engine::Input>();
     if (key_release_ && t > *key_release_ + kTimeTolerance) {
-      in->queue_key_up(engine::kKeyBack);
+      in.queue_key_up(engine::kKeyBack);
       key_release_.reset();
     }
     if (pointer_release_) {
       if (t > pointer_release_->after + kTimeTolerance) {
-        in->queue_pointer_up(pointer_release_->at);
+        in.queue_pointer_up(pointer_release_->at);
         pointer_release_.reset();
       }
     } else if (drag_ && t > drag_->start + kTimeTolerance) {
       const double p =
           drag_->seconds <= 0 ? 1.0 : std::clamp((t - drag_->start) / drag_->seconds, 0.0, 1.0);
-      in->queue_pointer_move(drag_->from + (drag_->to - drag_->from) * static_cast<float>(p));
+      in.queue_pointer_move(drag_->from + (drag_->to - drag_->from) * static_cast<float>(p));
       // The release comes a frame after the last move, so the dragged object gets one drag
       // step at the target before it is dropped.
       if (p >= 1.0 - kTimeTolerance) {
@@ -113,9 +115,13 @@ void ScriptPlayer::perform(const ScriptStep& step, double now) {
 }
 
 engine::Input* ScriptPlayer::input(const ScriptStep& step) {
-  auto* in = game_.subsystem<engine::Input>();
-  if (!in) skip(step, "this game has no input module");
-  return in;
+  // A script is outside input too: a game without the module skips the step with the reason.
+  try {
+    return &game_.require<engine::Input>();
+  } catch (const engine::MissingService& e) {
+    skip(step, e.what());
+    return nullptr;
+  }
 }
 
 engine::Object* ScriptPlayer::object_at(const ScriptStep& step, const std::string& path) {
@@ -131,7 +137,7 @@ std::optional<engine::Vec2> ScriptPlayer::screen_position(const ScriptStep& step
                                                           const std::string& path) {
   engine::Object* o = object_at(step, path);
   if (!o) return std::nullopt;
-  auto* in = game_.subsystem<engine::Input>();
+  engine::Input* in = &game_.require<engine::Input>();
   if (!in->has_locator()) {
     skip(step, "no screen locator is installed (the render and UI modules provide it)");
     return std::nullopt;

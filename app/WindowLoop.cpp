@@ -28,48 +28,43 @@ engine::Vec2 at(int x, int y) {
   return {static_cast<float>(x), static_cast<float>(y)};
 }
 
-void translate(const SDL_Event& e, engine::Game& game, engine::Input* input) {
+void translate(const SDL_Event& e, engine::Game& game, engine::Input& input,
+               engine::RenderSystem& render) {
   switch (e.type) {
     case SDL_QUIT:
       game.request_quit();
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (input && e.button.button == SDL_BUTTON_LEFT)
-        input->queue_pointer_down(at(e.button.x, e.button.y));
+      if (e.button.button == SDL_BUTTON_LEFT) input.queue_pointer_down(at(e.button.x, e.button.y));
       break;
     case SDL_MOUSEBUTTONUP:
-      if (input && e.button.button == SDL_BUTTON_LEFT)
-        input->queue_pointer_up(at(e.button.x, e.button.y));
+      if (e.button.button == SDL_BUTTON_LEFT) input.queue_pointer_up(at(e.button.x, e.button.y));
       break;
     case SDL_MOUSEMOTION:
-      if (input) input->queue_pointer_move(at(e.motion.x, e.motion.y));
+      input.queue_pointer_move(at(e.motion.x, e.motion.y));
       break;
     case SDL_KEYDOWN:
       // F11 is the desktop's own key for a full screen; the game never sees it.
       if (e.key.keysym.sym == SDLK_F11) {
-        if (!e.key.repeat)
-          if (auto* render = game.subsystem<engine::RenderSystem>())
-            render->backend().toggle_fullscreen();
+        if (!e.key.repeat) render.backend().toggle_fullscreen();
         break;
       }
       // Held keys repeat; the game sees one press.
-      if (input && !e.key.repeat) input->queue_key_down(e.key.keysym.sym);
+      if (!e.key.repeat) input.queue_key_down(e.key.keysym.sym);
       break;
     case SDL_KEYUP:
-      if (input) input->queue_key_up(e.key.keysym.sym);
+      input.queue_key_up(e.key.keysym.sym);
       break;
     case SDL_WINDOWEVENT:
       // Unchanged frames are not drawn again, so a window that lost its contents asks for one.
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
-        if (auto* render = game.subsystem<engine::RenderSystem>())
-          render->backend().redraw_next_frame();
-      if (!input) break;
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input->set_focus(false);
+        render.backend().redraw_next_frame();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.set_focus(false);
       // Minimising is going to the background even where the window manager keeps the focus.
-      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && input->focused()) input->set_focus(false);
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input->set_focus(true);
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && input.focused()) input.set_focus(false);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.set_focus(true);
       break;
     default:
       break;
@@ -115,20 +110,21 @@ VideoSession::~VideoSession() {
 
 void run_window_loop(engine::Game& game, ScriptPlayer& player, std::optional<double> seconds) {
   using Clock = std::chrono::steady_clock;
-  auto* input = game.subsystem<engine::Input>();
+  engine::Input& input = game.require<engine::Input>();
+  engine::RenderSystem& render = game.require<engine::RenderSystem>();
   bool cursor_shown = true;
   auto last = Clock::now();
   double dt = kTargetFrame;
   while (!game.quit_requested()) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) translate(e, game, input);
+    while (SDL_PollEvent(&e)) translate(e, game, input, render);
     if (game.quit_requested()) break;
 
     player.before_frame(game.clock().real_time() + dt);
     game.step(dt);
 
-    if (input && input->cursor_visible() != cursor_shown) {
-      cursor_shown = input->cursor_visible();
+    if (input.cursor_visible() != cursor_shown) {
+      cursor_shown = input.cursor_visible();
       SDL_ShowCursor(cursor_shown ? SDL_ENABLE : SDL_DISABLE);
     }
     if (seconds && game.clock().real_time() >= *seconds - engine::kTimeTolerance) break;

@@ -15,7 +15,7 @@
 #include "shell/settings/Keys.h"
 
 void TestAdCalls::toast(const char* text, bool long_duration) {
-  if (auto* toasts = game().subsystem<engine::Toasts>()) toasts->show(text, long_duration);
+  game().require<engine::Toasts>().show(text, long_duration);
 }
 
 void TestAdCalls::start() {
@@ -96,9 +96,7 @@ void TestAdCalls::TakeScreenShotAndShare() {
 
 engine::Routine<> TestAdCalls::ScreenShotAndShare() {
   co_await engine::end_of_frame();
-  auto* render = game().subsystem<engine::RenderSystem>();
-  if (!render) throw std::runtime_error("TestAdCalls: no renderer to capture the screen from");
-  std::vector<uint8_t> png = engine::encode_png(*render->capture());
+  std::vector<uint8_t> png = engine::encode_png(*game().require<engine::RenderSystem>().capture());
   const std::filesystem::path dir = game().data_dirs().cache();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);

@@ -23,7 +23,7 @@ void DestroyableInterstitialAdCaller_Zel::on_enable() {
 void DestroyableInterstitialAdCaller_Zel::CallInterstiatialAdForReward() {
   try {
     if (!game().network().has_connection()) {
-      if (auto* toasts = game().subsystem<engine::Toasts>()) toasts->show(kNoNetwork, true);
+      game().require<engine::Toasts>().show(kNoNetwork, true);
       return;
     }
     InterstitialBasedItemsUnlocking_Zel::callBackObjectForInter = &object();

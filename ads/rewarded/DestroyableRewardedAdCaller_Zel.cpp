@@ -55,7 +55,7 @@ void DestroyableRewardedAdCaller_Zel::unlock_and_go() {
 void DestroyableRewardedAdCaller_Zel::CallRewardedVideo() {
   guarded([&] {
     if (!game().network().has_connection()) {
-      if (auto* toasts = game().subsystem<engine::Toasts>()) toasts->show(kNoNetwork, true);
+      game().require<engine::Toasts>().show(kNoNetwork, true);
       return;
     }
     WatchRewardedVideoAd_Zel::ask_for_video(object(), showPopup, confirmationPopup);
@@ -92,7 +92,7 @@ void DestroyableRewardedAdCaller_Zel::VideoWatches() {
 }
 
 void DestroyableRewardedAdCaller_Zel::RewardedVideoFailed() {
-  if (auto* toasts = game().subsystem<engine::Toasts>()) toasts->show(kFailed, true);
+  game().require<engine::Toasts>().show(kFailed, true);
 }
 
 void DestroyableRewardedAdCaller_Zel::register_type(engine::TypeRegistry& types) {

@@ -29,8 +29,7 @@ void InterstitialBasedItemsUnlocking_Zel::awake() {
 void InterstitialBasedItemsUnlocking_Zel::CallAdToUnockItem() {
   try {
     if (!game().network().has_connection()) {
-      if (auto* toasts = game().subsystem<engine::Toasts>())
-        toasts->show("Sorry,No Internet Connection", true);
+      game().require<engine::Toasts>().show("Sorry,No Internet Connection", true);
       return;
     }
     CheckInternetConnectivity_Zel* checker = CheckInternetConnectivity_Zel::_instance;

@@ -16,7 +16,7 @@ void RewardVideoAdCaller_Zel::CallRewardedVideo() {
     if (game().network().has_connection()) {
       WatchRewardedVideoAd_Zel::ask_for_video(object(), showPopup, confirmationPopup);
     } else {
-      if (auto* toasts = game().subsystem<engine::Toasts>()) toasts->show(kNoNetwork, true);
+      game().require<engine::Toasts>().show(kNoNetwork, true);
       OnWatchVideoFailed.invoke();
     }
   } catch (const std::exception& e) {

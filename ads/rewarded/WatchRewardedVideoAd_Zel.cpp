@@ -26,7 +26,7 @@ void WatchRewardedVideoAd_Zel::guarded(F&& fn) {
 
 void WatchRewardedVideoAd_Zel::fail(const char* toast) {
   RewardedCallback::deliver("RewardedVideoFailed");
-  if (auto* toasts = game().subsystem<engine::Toasts>()) toasts->show(toast, true);
+  game().require<engine::Toasts>().show(toast, true);
 }
 
 void WatchRewardedVideoAd_Zel::CallRewardedAd() {

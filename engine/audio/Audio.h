@@ -26,6 +26,8 @@ struct SoundRecord {
 
 class Audio final : public Subsystem {
  public:
+  static constexpr ServiceInfo kService{"engine::Audio", "engine::install_audio(game, headless)"};
+
   Audio(const Clock& clock, std::unique_ptr<AudioBackend> backend);
 
   // Clamped to 0..1; applies at once to every voice, playing or not yet started.

@@ -24,9 +24,7 @@ void AudioSource::register_type(TypeRegistry& types) {
 }
 
 Audio& AudioSource::audio() const {
-  Audio* a = game().subsystem<Audio>();
-  if (!a) throw std::logic_error("AudioSource needs the Audio subsystem: call install_audio first");
-  return *a;
+  return game().require<Audio>();
 }
 
 bool AudioSource::can_play(const char* what) const {

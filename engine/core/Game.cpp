@@ -26,8 +26,14 @@ Game::~Game() {
   subsystems_.clear();
 }
 
+MissingService::MissingService(const ServiceInfo& service)
+    : std::logic_error("no " + std::string(service.name) + ": call " +
+                       std::string(service.install_step)) {}
+
 SettingsStore& Game::settings() {
-  if (!settings_) throw std::logic_error("no settings store was opened for this game");
+  if (!settings_)
+    throw MissingService({"engine::SettingsStore",
+                          "game.set_settings(engine::SettingsStore::open(file, game.log()))"});
   return *settings_;
 }
 

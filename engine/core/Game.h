@@ -57,7 +57,7 @@ class Game {
   bool headless() const { return options_.headless; }
   const GameOptions& options() const { return options_; }
 
-  // The settings store; throws std::logic_error when none was given.
+  // The settings store; throws MissingService when none was given.
   SettingsStore& settings();
   bool has_settings() const { return settings_ != nullptr; }
   void set_settings(std::unique_ptr<SettingsStore> store) { settings_ = std::move(store); }
@@ -74,14 +74,23 @@ class Game {
   // The cross-promotion descriptor addresses of the platform configuration.
   PromoFeedLinks& promo_feeds() { return promo_feeds_; }
 
-  template <class S, class... Args>
+  template <Service S, class... Args>
   S& add_subsystem(Args&&... args) {
     auto s = std::make_unique<S>(std::forward<Args>(args)...);
     S& ref = *s;
     subsystems_.push_back(std::move(s));
     return ref;
   }
-  template <class S>
+  // A service the caller cannot work without; throws MissingService, which names the install
+  // step, when it was not installed. docs/platform.md ("Reaching a service") has the rule.
+  template <Service S>
+  S& require() const {
+    if (S* s = subsystem<S>()) return *s;
+    throw MissingService(S::kService);
+  }
+  // Null when missing: only for the optional uses that docs/platform.md lists, where the caller
+  // has a documented behaviour without the service.
+  template <Service S>
   S* subsystem() const {
     for (auto& s : subsystems_)
       if (auto* t = dynamic_cast<S*>(s.get())) return t;

@@ -24,6 +24,8 @@ inline constexpr int kKeyBack = 27;
 
 class Input final : public Subsystem {
  public:
+  static constexpr ServiceInfo kService{"engine::Input", "engine::install_input(game)"};
+
   // Answers the object under a screen point (pixels, origin top-left, y down), or null.
   using HitTester = std::function<Object*(Vec2 screen_px)>;
   // Where an object is on the screen (its world position through the main camera, or the

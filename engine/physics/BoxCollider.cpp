@@ -27,7 +27,7 @@ Rigidbody* BoxCollider::attached_rigidbody() const {
 }
 
 void BoxCollider::awake() {
-  if (auto* physics = game().subsystem<Physics3D>()) physics->add_collider(*this);
+  game().require<Physics3D>().add_collider(*this);
 }
 
 void BoxCollider::on_destroy() {

@@ -44,7 +44,7 @@ Rigidbody2D* Collider2D::attached_rigidbody() const {
 }
 
 void Collider2D::awake() {
-  if (auto* physics = game().subsystem<Physics2D>()) physics->add_collider(*this);
+  game().require<Physics2D>().add_collider(*this);
 }
 
 void Collider2D::on_destroy() {

@@ -23,6 +23,8 @@ class Rigidbody2D;
 
 class Physics2D : public Subsystem {
  public:
+  static constexpr ServiceInfo kService{"engine::Physics2D", "engine::install_physics(game)"};
+
   static constexpr Vec2 kDefaultGravity{0, -9.81f};
   static constexpr int kVelocityIterations = 8;
   static constexpr int kPositionIterations = 3;

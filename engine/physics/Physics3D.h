@@ -18,6 +18,8 @@ class Rigidbody;
 
 class Physics3D : public Subsystem {
  public:
+  static constexpr ServiceInfo kService{"engine::Physics3D", "engine::install_physics(game)"};
+
   static constexpr Vec3 kDefaultGravity{0, -9.81f, 0};
 
   explicit Physics3D(Game& game) : game_(game) {}

@@ -29,7 +29,7 @@ void Rigidbody::add_force(Vec3 force, ForceMode mode) {
 }
 
 void Rigidbody::awake() {
-  if (auto* physics = game().subsystem<Physics3D>()) physics->add_body(*this);
+  game().require<Physics3D>().add_body(*this);
 }
 
 void Rigidbody::on_destroy() {

@@ -45,7 +45,7 @@ void Rigidbody2D::add_force(Vec2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::awake() {
-  if (auto* physics = game().subsystem<Physics2D>()) physics->add_body(*this);
+  game().require<Physics2D>().add_body(*this);
 }
 
 void Rigidbody2D::on_destroy() {

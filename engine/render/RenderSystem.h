@@ -35,6 +35,9 @@ struct RenderOptions {
 
 class RenderSystem final : public Subsystem {
  public:
+  static constexpr ServiceInfo kService{"engine::RenderSystem",
+                                        "engine::install_render(game, options)"};
+
   using Overlay = std::function<void(Painter&)>;
 
   // Sorting layers drawn in this order; names not listed come after them, in first-seen order.

@@ -86,8 +86,8 @@ Rect SpriteMask::world_bounds() const {
 }
 
 void SpriteMask::awake() {
-  registry_ = game().subsystem<SpriteMasks>();
-  if (registry_) registry_->add(*this);
+  registry_ = &game().require<SpriteMasks>();
+  registry_->add(*this);
 }
 
 void SpriteMask::on_destroy() {

@@ -50,6 +50,9 @@ class SpriteMask : public Component {
 
 class SpriteMasks : public Subsystem {
  public:
+  static constexpr ServiceInfo kService{"engine::SpriteMasks",
+                                        "engine::install_render(game, options)"};
+
   void add(SpriteMask& mask);
   void remove(SpriteMask& mask);
   std::size_t size() const { return masks_.size(); }

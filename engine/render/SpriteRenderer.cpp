@@ -93,7 +93,7 @@ void SpriteRenderer::draw(Painter& painter, const Camera& camera) {
   const float angle = -(object().rotation().z);
   const Texture* texture = s.texture.get();
   Rect src = s.rect;
-  if (auto* masks = game().subsystem<SpriteMasks>()) masks->apply(*this, s, texture, src);
+  game().require<SpriteMasks>().apply(*this, s, texture, src);
   painter.draw_texture(*texture, src, dst, color_, angle, {pivot_x * w, (1 - pivot_y) * h}, fx, fy);
 }
 

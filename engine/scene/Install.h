@@ -1,5 +1,5 @@
 // Installing the scene module in a Game: adds the SceneManager for the build's scene list,
-// with the scene files below the game's asset root.
+// with the scene files below the game's asset root, and registers the module's component type.
 #pragma once
 
 #include "engine/core/Game.h"
@@ -8,8 +8,11 @@
 
 namespace engine {
 
-inline SceneManager& install_scene(Game& game, BuildList build) {
-  return game.add_subsystem<SceneManager>(game, std::move(build), game.assets().root());
-}
+class TypeRegistry;
+
+// "ObjectSwitch".
+void register_scene_types(TypeRegistry& types);
+
+SceneManager& install_scene(Game& game, BuildList build);
 
 }  // namespace engine

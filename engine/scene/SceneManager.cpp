@@ -81,9 +81,7 @@ SceneManager::~SceneManager() {
 }
 
 SceneManager& SceneManager::of(Game& game) {
-  auto* m = game.subsystem<SceneManager>();
-  if (!m) throw std::logic_error("this game has no SceneManager: install the scene module first");
-  return *m;
+  return game.require<SceneManager>();
 }
 
 void SceneManager::join_all() {

@@ -24,6 +24,9 @@ class Game;
 
 class SceneManager : public Subsystem {
  public:
+  static constexpr ServiceInfo kService{"engine::SceneManager",
+                                        "engine::install_scene(game, build)"};
+
   // `asset_root` is where the build's files live (the build list's "file" entries are below it).
   SceneManager(Game& game, BuildList build, std::filesystem::path asset_root);
   ~SceneManager() override;

@@ -47,6 +47,8 @@ struct FullScreenAd {
 
 class AdNetworks final : public Subsystem {
  public:
+  static constexpr ServiceInfo kService{"engine::AdNetworks", "engine::install_sdk(game, profile)"};
+
   AdNetworks(Game& game, AdProfile profile);
   ~AdNetworks() override;
 

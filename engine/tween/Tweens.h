@@ -16,6 +16,8 @@ class OneCall;
 
 class Tweens : public Subsystem {
  public:
+  static constexpr ServiceInfo kService{"engine::Tweens", "engine::install_tween(game)"};
+
   using Operation = TweenOperation;
 
   explicit Tweens(Game& game);

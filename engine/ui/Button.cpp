@@ -29,8 +29,7 @@ Color Button::tint() const {
 }
 
 Vec2 Button::pointer() const {
-  if (auto* input = game().subsystem<Input>()) return input->pointer_position();
-  return down_at_;
+  return game().require<Input>().pointer_position();
 }
 
 bool Button::pointer_inside() const {

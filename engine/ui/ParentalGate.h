@@ -20,6 +20,8 @@ class Object;
 
 class ParentalGate final : public Subsystem {
  public:
+  static constexpr ServiceInfo kService{"engine::ParentalGate", "engine::install_ui(game)"};
+
   static constexpr int kNumbers = 5;
   static constexpr const char* kRootName = "ParentalGate";
 

@@ -14,6 +14,8 @@ class Painter;
 
 class ScreenFlash final : public Subsystem {
  public:
+  static constexpr ServiceInfo kService{"engine::ScreenFlash", "engine::install_ui(game)"};
+
   static constexpr double kSeconds = 0.5;
   static constexpr float kStartAlpha = 0.85f;
 

@@ -30,8 +30,7 @@ float correction(float content_start, float content_size, float view_start, floa
 }  // namespace
 
 Vec2 ScrollRect::pointer() const {
-  if (auto* input = game().subsystem<Input>()) return input->pointer_position();
-  return start_pointer_;
+  return game().require<Input>().pointer_position();
 }
 
 Rect ScrollRect::viewport_rect() const {

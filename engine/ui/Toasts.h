@@ -17,6 +17,8 @@ class TextRenderer;
 
 class Toasts final : public Subsystem {
  public:
+  static constexpr ServiceInfo kService{"engine::Toasts", "engine::install_ui(game)"};
+
   static constexpr double kShortSeconds = 2.0;
   static constexpr double kLongSeconds = 3.5;
 

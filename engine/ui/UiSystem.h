@@ -24,6 +24,8 @@ class Painter;
 
 class UiSystem final : public Subsystem {
  public:
+  static constexpr ServiceInfo kService{"engine::UiSystem", "engine::install_ui(game)"};
+
   explicit UiSystem(Game& game);
   ~UiSystem() override;
 

@@ -12,11 +12,10 @@ void EatScript::awake() {
 void EatScript::on_pointer_down() {
   engine::Camera* camera = engine::Camera::main(game());
   if (!camera) throw engine::MissingReference(engine::Camera::kMainName);
-  auto* input = game().subsystem<engine::Input>();
-  if (!input) return;
-  offset = camera->screen_to_world(input->pointer_position());
+  engine::Input& input = game().require<engine::Input>();
+  offset = camera->screen_to_world(input.pointer_position());
   fsScript->AddMask(offset.x, offset.y);
-  input->set_cursor_visible(false);
+  input.set_cursor_visible(false);
   ActionDownEvent.raise();
 }
 
@@ -31,7 +30,7 @@ void EatScript::on_destroy() {
 }
 
 void EatScript::show_cursor() {
-  if (auto* input = game().subsystem<engine::Input>()) input->set_cursor_visible(true);
+  game().require<engine::Input>().set_cursor_visible(true);
 }
 
 void EatScript::register_type(engine::TypeRegistry& types) {

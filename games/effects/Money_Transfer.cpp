@@ -1,12 +1,12 @@
 #include "games/effects/Money_Transfer.h"
 
 #include "engine/anim/ParticleSystem.h"
+#include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "games/effects/EffectLookups.h"
 #include "games/placement/Drag.h"
-#include "shell/tweens/TweenService.h"
 
 void Money_Transfer::on_trigger_enter(engine::Object& other) {
   if (other.tag() != "Player") return;
@@ -27,12 +27,12 @@ void Money_Transfer::on_trigger_enter(engine::Object& other) {
 }
 
 void Money_Transfer::Next() {
-  shell::tweens_of(game()).start(effects::named(game(), "nxt.png2"),
-                                 {.operation = engine::TweenOperation::Move,
-                                  .x = kNextX,
-                                  .time = 1,
-                                  .ease = engine::Ease::InOutBounce,
-                                  .space = engine::TweenSpace::Local});
+  game().require<engine::Tweens>().start(effects::named(game(), "nxt.png2"),
+                                         {.operation = engine::TweenOperation::Move,
+                                          .x = kNextX,
+                                          .time = 1,
+                                          .ease = engine::Ease::InOutBounce,
+                                          .space = engine::TweenSpace::Local});
 }
 
 void Money_Transfer::register_type(engine::TypeRegistry& types) {

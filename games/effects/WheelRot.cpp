@@ -8,7 +8,6 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "shell/tweens/TweenService.h"
 
 void WheelRot::update() {
   if (!Run) return;
@@ -22,7 +21,7 @@ void WheelRot::update() {
 }
 
 void WheelRot::Shake() {
-  engine::OneCall& tweens = shell::tweens_of(game()).one_call();
+  engine::OneCall& tweens = game().require<engine::Tweens>().one_call();
   tweens
       .shake_position(
           *Body,
@@ -34,7 +33,7 @@ void WheelRot::Shake() {
 }
 
 engine::Routine<> WheelRot::TextAnim() {
-  engine::OneCall& tweens = shell::tweens_of(game()).one_call();
+  engine::OneCall& tweens = game().require<engine::Tweens>().one_call();
   co_await engine::wait_seconds(kTextsAfter);
   // By index: scene events may change the list while the routine waits.
   for (std::size_t i = 0; i < AllText.size(); ++i) {

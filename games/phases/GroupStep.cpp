@@ -2,7 +2,6 @@
 
 #include "engine/core/Game.h"
 #include "engine/tween/Tweens.h"
-#include "shell/tweens/TweenService.h"
 
 namespace phases {
 
@@ -15,7 +14,7 @@ void slide_robot(engine::Component& owner, engine::Object& robot, const GroupSte
     move.x = step.robot_to;
   else
     move.y = step.robot_to;
-  shell::tweens_of(owner.game()).start(robot, move);
+  owner.game().require<engine::Tweens>().start(robot, move);
 }
 
 }  // namespace phases

@@ -11,9 +11,7 @@
 namespace {
 
 engine::Input& input_of(engine::Game& game) {
-  auto* input = game.subsystem<engine::Input>();
-  if (!input) throw std::logic_error("no input service: install engine/input before loading");
-  return *input;
+  return game.require<engine::Input>();
 }
 
 }  // namespace

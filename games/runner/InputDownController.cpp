@@ -18,7 +18,6 @@
 #include "shell/settings/Keys.h"
 #include "shell/tweens/Play2.h"
 #include "shell/tweens/Translate.h"
-#include "shell/tweens/TweenService.h"
 
 namespace {
 
@@ -68,7 +67,7 @@ void InputDownController::flight_step() {
                                .z = 0,
                                .time = kUprightTime,
                                .ease = engine::Ease::Linear};
-  shell::tweens_of(game()).start(object(), upright);
+  game().require<engine::Tweens>().start(object(), upright);
 }
 
 void InputDownController::on_trigger_enter_2d(engine::Object& other) {

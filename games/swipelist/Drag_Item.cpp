@@ -14,14 +14,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/ScrollRect.h"
-#include "shell/tweens/TweenService.h"
 
 namespace {
 
 engine::Input& input_of(engine::Game& game) {
-  auto* input = game.subsystem<engine::Input>();
-  if (!input) throw std::logic_error("no input service: install engine/input before loading");
-  return *input;
+  return game.require<engine::Input>();
 }
 
 engine::Camera& camera_of(engine::Game& game) {
@@ -210,10 +207,10 @@ void Drag_Item::MyElsePart() {
   body->use_gravity = true;
   clone.set_local_scale({kFallScale, kFallScale, 0});
   // One visible turn: a rotate-by amount is in full turns.
-  shell::tweens_of(game()).start(clone, {.operation = engine::TweenOperation::RotateBy,
-                                         .z = kSpinTurns,
-                                         .time = kSpinTime,
-                                         .ease = engine::Ease::Linear});
+  game().require<engine::Tweens>().start(clone, {.operation = engine::TweenOperation::RotateBy,
+                                                 .z = kSpinTurns,
+                                                 .time = kSpinTime,
+                                                 .ease = engine::Ease::Linear});
   game().world().destroy(clone, kFallLife);
 }
 

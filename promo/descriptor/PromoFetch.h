@@ -56,6 +56,9 @@ std::shared_ptr<FetchOperation> fetch_bytes(engine::Game& game, const std::strin
 // the simulated clock cannot outrun a loopback download (a frame never waits longer than 1/60 s).
 class PromoFetcher : public engine::Subsystem {
  public:
+  static constexpr engine::ServiceInfo kService{"promo::PromoFetcher",
+                                                "promo::PromoFetcher::of(game)"};
+
   explicit PromoFetcher(engine::Game& game) : game_(game) {}
   FetchLimits& limits() { return limits_; }
   std::shared_ptr<FetchOperation> get(const std::string& url, std::size_t max_bytes);

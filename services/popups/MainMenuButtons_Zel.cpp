@@ -17,8 +17,7 @@ void MainMenuButtons_Zel::start() {
 }
 
 void MainMenuButtons_Zel::update() {
-  auto* input = game().subsystem<engine::Input>();
-  if (input && input->key_up(engine::kKeyBack)) on_back_key();
+  if (game().require<engine::Input>().key_up(engine::kKeyBack)) on_back_key();
 }
 
 void MainMenuButtons_Zel::on_back_key() {

@@ -17,10 +17,7 @@
 namespace {
 
 void scale_to(engine::Game& game, engine::Object& target, float value, float time, float delay) {
-  if (auto* tweens = game.subsystem<engine::Tweens>())
-    tweens->one_call().scale_to(target, value, time, delay);
-  else
-    target.set_local_scale({value, value, value});
+  game.require<engine::Tweens>().one_call().scale_to(target, value, time, delay);
 }
 
 }  // namespace

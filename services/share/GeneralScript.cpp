@@ -94,13 +94,11 @@ engine::Routine<> GeneralScript::capture(engine::Ref<engine::Object> hide,
   if (hide) hide->set_active(false);
   if (show) show->set_active(true);
   // The picture shows the game, not the flash of the share before it.
-  if (auto* flash = game().subsystem<engine::ScreenFlash>()) flash->cut();
+  game().require<engine::ScreenFlash>().cut();
   co_await engine::end_of_frame();
 
-  auto* render = game().subsystem<engine::RenderSystem>();
-  if (!render) throw std::runtime_error("GeneralScript: no renderer to capture the screen from");
   // A capture is already opaque; the file drops its alpha channel (SaveImageForSharing).
-  textureToSave = render->capture();
+  textureToSave = game().require<engine::RenderSystem>().capture();
   co_await engine::end_of_frame();
 
   // Either object may have gone with its scene during the two frames.
@@ -112,10 +110,9 @@ engine::Routine<> GeneralScript::capture(engine::Ref<engine::Object> hide,
 void GeneralScript::SaveImageForSharing(const std::shared_ptr<engine::Texture>& texture,
                                         const std::string& directoryName,
                                         const std::string& pictureName) {
-  auto* toasts = game().subsystem<engine::Toasts>();
   const auto failed = [&](const std::string& problem) {
     game().log().error("GeneralScript: " + problem);
-    if (toasts) toasts->show("The picture could not be saved", true);
+    game().require<engine::Toasts>().show("The picture could not be saved", true);
   };
   std::filesystem::path pictures;
   try {
@@ -150,8 +147,8 @@ void GeneralScript::SaveImageForSharing(const std::shared_ptr<engine::Texture>& 
   }
   imageFinalPath = path;
   // The child sees the camera flash; the parent reads where the picture went.
-  if (auto* flash = game().subsystem<engine::ScreenFlash>()) flash->flash();
-  if (toasts) toasts->show("Picture saved in " + for_people(directory), true);
+  game().require<engine::ScreenFlash>().flash();
+  game().require<engine::Toasts>().show("Picture saved in " + for_people(directory), true);
   ShareImage();
 }
 

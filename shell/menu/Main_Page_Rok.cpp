@@ -37,8 +37,7 @@ void Main_Page_Rok::Load_PopUp() {
 
 void Main_Page_Rok::update() {
   if (!IsExit) return;
-  auto* input = game().subsystem<engine::Input>();
-  if (input && input->key_down(engine::kKeyBack) && ispopup) {
+  if (game().require<engine::Input>().key_down(engine::kKeyBack) && ispopup) {
     set_privacy_button(false);
     scale_exit_popup(1);
   }
@@ -50,10 +49,7 @@ void Main_Page_Rok::set_privacy_button(bool enabled) {
 
 void Main_Page_Rok::scale_exit_popup(float to) {
   engine::Object& popup = *Exit;
-  if (auto* tweens = game().subsystem<engine::Tweens>())
-    tweens->one_call().scale_to(popup, to, kExitPopupSeconds);
-  else
-    popup.set_local_scale({to, to, to});
+  game().require<engine::Tweens>().one_call().scale_to(popup, to, kExitPopupSeconds);
 }
 
 void Main_Page_Rok::open_link(std::string AssignAdIds_Zel::*link) {

@@ -56,7 +56,7 @@ void Level_Lock::open_lock() {
 
 void Level_Lock::tell_not_saved() {
   game().log().info("Level_Lock " + object().path() + ": " + kNotSaved);
-  if (auto* toasts = game().subsystem<engine::Toasts>()) toasts->show(kNotSaved, true);
+  game().require<engine::Toasts>().show(kNotSaved, true);
 }
 
 void Level_Lock::OnClick_Lock() {
@@ -72,7 +72,7 @@ void Level_Lock::OnClick_Lock() {
   if (balance < _CoinToUnlock) {
     game().log().info(kNotEnoughCoin);
     if (engine::Object* popup = Popup.get()) popup->set_active(true);
-    if (auto* toasts = game().subsystem<engine::Toasts>()) toasts->show(kNotEnoughCoin, false);
+    game().require<engine::Toasts>().show(kNotEnoughCoin, false);
     return;
   }
   const int32_t left = coins::changed_balance(balance, -static_cast<int64_t>(_CoinToUnlock));

@@ -18,10 +18,8 @@ void play_click(engine::Game& game) {
 }
 
 void restore_sound(engine::Game& game) {
-  auto* audio = game.subsystem<engine::Audio>();
-  if (!audio || !game.has_settings()) return;
   if (game.settings().get_int(settings_keys::kSound, 0) == Sound_Script_Rok::kSoundSwitchedOff)
-    audio->set_listener_volume(0);
+    game.require<engine::Audio>().set_listener_volume(0);
 }
 
 }  // namespace shell

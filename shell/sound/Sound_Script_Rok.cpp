@@ -8,13 +8,12 @@
 #include "shell/sound/SoundManager.h"
 
 void Sound_Script_Rok::set_volume(float volume) {
-  if (auto* audio = game().subsystem<engine::Audio>()) audio->set_listener_volume(volume);
+  game().require<engine::Audio>().set_listener_volume(volume);
 }
 
 void Sound_Script_Rok::start() {
   // A mute from an earlier scene or launch must not leave a switch showing "sound on".
-  auto* audio = game().subsystem<engine::Audio>();
-  show(!audio || audio->listener_volume() > 0);
+  show(game().require<engine::Audio>().listener_volume() > 0);
 }
 
 void Sound_Script_Rok::show(bool sound_on) {

@@ -1,11 +1,12 @@
 #include "shell/tweens/Demo_Play.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Game.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Waits.h"
-#include "shell/tweens/TweenService.h"
+#include "engine/tween/Tweens.h"
 
 void Demo_Play::start() {
   start_routine(play(), "Start");
@@ -27,10 +28,10 @@ engine::Routine<> Demo_Play::play() {
 
 void Demo_Play::rise() {
   // World space, linear, one second: the only elements the demo sets.
-  shell::tweens_of(game()).start(*Player, {.operation = engine::TweenOperation::Move,
-                                           .y = kJumpHeight,
-                                           .time = 1,
-                                           .ease = engine::Ease::Linear});
+  game().require<engine::Tweens>().start(*Player, {.operation = engine::TweenOperation::Move,
+                                                   .y = kJumpHeight,
+                                                   .time = 1,
+                                                   .ease = engine::Ease::Linear});
 }
 
 void Demo_Play::Wait() {

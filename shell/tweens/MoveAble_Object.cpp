@@ -1,15 +1,16 @@
 #include "shell/tweens/MoveAble_Object.h"
 
+#include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
-#include "shell/tweens/TweenService.h"
+#include "engine/tween/Tweens.h"
 
 void MoveAble_Object::start() {
-  shell::tweens_of(game()).start(object(), {.operation = engine::TweenOperation::Move,
-                                            .x = XMove,
-                                            .y = YMove,
-                                            .time = time,
-                                            .ease = engine::Ease::Linear,
-                                            .space = engine::TweenSpace::Local});
+  game().require<engine::Tweens>().start(object(), {.operation = engine::TweenOperation::Move,
+                                                    .x = XMove,
+                                                    .y = YMove,
+                                                    .time = time,
+                                                    .ease = engine::Ease::Linear,
+                                                    .space = engine::TweenSpace::Local});
 }
 
 void MoveAble_Object::register_type(engine::TypeRegistry& types) {

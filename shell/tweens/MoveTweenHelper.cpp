@@ -1,13 +1,14 @@
 #include "shell/tweens/MoveTweenHelper.h"
 
+#include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
-#include "shell/tweens/TweenService.h"
+#include "engine/tween/Tweens.h"
 
 void MoveTweenHelper::start() {
   // A once-per-run variant of this move was planned behind playOnce and never switched on;
   // until it is, playOnce means "do not move".
   if (playOnce) return;
-  shell::tweens_of(game()).start(
+  game().require<engine::Tweens>().start(
       object(), {.operation = engine::TweenOperation::Move,
                  .direction = toTransform == Direction::MoveFrom ? engine::TweenDirection::From
                                                                  : engine::TweenDirection::To,

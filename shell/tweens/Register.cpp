@@ -1,12 +1,8 @@
 #include "shell/tweens/Register.h"
 
-#include <typeindex>
-
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
 #include "engine/tween/Easing.h"
-#include "engine/tween/Install.h"
-#include "engine/tween/Tweens.h"
 #include "shell/tweens/Active_Object.h"
 #include "shell/tweens/Alpha_Value.h"
 #include "shell/tweens/Demo_Play.h"
@@ -23,13 +19,6 @@
 #include "shell/tweens/offall.h"
 
 void register_tween_components(engine::Game& game) {
-  // Installing twice would re-register the enumerations under fields that already point at
-  // the first registration, so only install when nobody has.
-  if (!game.types().find_enum(typeid(engine::Ease)))
-    engine::install_tween(game);
-  else if (!game.subsystem<engine::Tweens>())
-    game.add_subsystem<engine::Tweens>(game);
-
   engine::TypeRegistry& types = game.types();
   MoveAble_Object::register_type(types);
   RotateAble_Object::register_type(types);

@@ -7,6 +7,6 @@ namespace engine {
 class Game;
 }
 
-// Installs the tween module first when the game does not have it yet: the easing and loop
-// fields need its enumerations.
+// After engine::install_tween: the easing and loop fields use its enumerations, and the
+// components reach its service with require.
 void register_tween_components(engine::Game& game);

@@ -1,14 +1,15 @@
 #include "shell/tweens/RotateAble_Object.h"
 
+#include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
-#include "shell/tweens/TweenService.h"
+#include "engine/tween/Tweens.h"
 
 void RotateAble_Object::start() {
-  shell::tweens_of(game()).start(object(), {.operation = engine::TweenOperation::RotateTo,
-                                            .z = RotateZ,
-                                            .time = time,
-                                            .ease = engine::Ease::Linear,
-                                            .space = engine::TweenSpace::Local});
+  game().require<engine::Tweens>().start(object(), {.operation = engine::TweenOperation::RotateTo,
+                                                    .z = RotateZ,
+                                                    .time = time,
+                                                    .ease = engine::Ease::Linear,
+                                                    .space = engine::TweenSpace::Local});
 }
 
 void RotateAble_Object::register_type(engine::TypeRegistry& types) {

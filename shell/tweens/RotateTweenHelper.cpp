@@ -1,10 +1,11 @@
 #include "shell/tweens/RotateTweenHelper.h"
 
+#include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
-#include "shell/tweens/TweenService.h"
+#include "engine/tween/Tweens.h"
 
 void RotateTweenHelper::start() {
-  shell::tweens_of(game()).start(
+  game().require<engine::Tweens>().start(
       object(), {.operation = engine::TweenOperation::RotateTo,
                  .direction = toTransform == Direction::RotateFrom ? engine::TweenDirection::From
                                                                    : engine::TweenDirection::To,

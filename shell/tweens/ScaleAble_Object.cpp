@@ -1,14 +1,15 @@
 #include "shell/tweens/ScaleAble_Object.h"
 
+#include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
-#include "shell/tweens/TweenService.h"
+#include "engine/tween/Tweens.h"
 
 void ScaleAble_Object::start() {
-  shell::tweens_of(game()).start(object(), {.operation = engine::TweenOperation::Scale,
-                                            .x = XScale,
-                                            .y = yScale,
-                                            .time = time,
-                                            .ease = engine::Ease::Linear});
+  game().require<engine::Tweens>().start(object(), {.operation = engine::TweenOperation::Scale,
+                                                    .x = XScale,
+                                                    .y = yScale,
+                                                    .time = time,
+                                                    .ease = engine::Ease::Linear});
 }
 
 void ScaleAble_Object::register_type(engine::TypeRegistry& types) {

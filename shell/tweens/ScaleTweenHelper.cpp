@@ -1,11 +1,12 @@
 #include "shell/tweens/ScaleTweenHelper.h"
 
+#include "engine/core/Game.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
-#include "shell/tweens/TweenService.h"
+#include "engine/tween/Tweens.h"
 
 void ScaleTweenHelper::on_enable() {
-  shell::tweens_of(game()).start(
+  game().require<engine::Tweens>().start(
       object(), {.operation = engine::TweenOperation::Scale,
                  .direction = toTransform == Direction::ScaleFrom ? engine::TweenDirection::From
                                                                   : engine::TweenDirection::To,
@@ -20,8 +21,7 @@ void ScaleTweenHelper::on_enable() {
 void ScaleTweenHelper::on_disable() {
   // A pop cut short by a disable would otherwise keep running (and, being the same request,
   // swallow the next enable's pop), writing over the collapsed scale.
-  if (auto* tweens = game().subsystem<engine::Tweens>())
-    tweens->stop(object(), engine::TweenOperation::Scale);
+  game().require<engine::Tweens>().stop(object(), engine::TweenOperation::Scale);
   object().set_local_scale({0, 0, 0});
 }
 

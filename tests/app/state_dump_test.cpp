@@ -31,6 +31,8 @@ struct Painted : engine::Component {
 
 // A module with a section of the contract and one of its own.
 struct Toaster : engine::Subsystem {
+  static constexpr engine::ServiceInfo kService{"Toaster", "game.add_subsystem<Toaster>()"};
+
   void write_state(json& root) const override {
     root["toasts"].push_back({{"text", "Not Enough Coin"}, {"long", false}, {"at", 2.0 / 3.0}});
     root["zebra"] = {{"n", 1}};

@@ -20,6 +20,8 @@ const std::filesystem::path kFixtures = source_dir() / "tests/fixtures/scenes";
 // Notes at the render phase (after updates, before the end of the frame) what the world holds.
 class FrameWatch : public Subsystem {
  public:
+  static constexpr ServiceInfo kService{"FrameWatch", "game.add_subsystem<FrameWatch>(game)"};
+
   explicit FrameWatch(Game& g) : game_(g) {}
   void render() override {
     seen.push_back(game_.world().find("Switch") != nullptr ? "Switch" : "-");

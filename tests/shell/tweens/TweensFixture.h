@@ -19,6 +19,7 @@
 #include "engine/scene/BuildList.h"
 #include "engine/scene/Install.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tween/Install.h"
 #include "shell/tweens/Register.h"
 
 namespace tweentest {
@@ -42,6 +43,7 @@ class TweensGame : public ::testing::Test {
     engine::install_render(game, true);
     engine::install_physics(game);
     engine::install_anim(game);
+    engine::install_tween(game);
     register_tween_components(game);
     scenes = &engine::install_scene(game, engine::BuildList::load(fixtures() / "build.json"));
   }

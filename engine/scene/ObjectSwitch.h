@@ -6,18 +6,16 @@
 #include "engine/core/Component.h"
 
 namespace engine {
+
 class TypeRegistry;
-}
 
-namespace app {
-
-class ObjectSwitch : public engine::Component {
+class ObjectSwitch : public Component {
  public:
   void SetActive(bool active);
   void Toggle();
   void Destroy();
 
-  static void register_type(engine::TypeRegistry& types);
+  static void register_type(TypeRegistry& types);
 };
 
-}  // namespace app
+}  // namespace engine

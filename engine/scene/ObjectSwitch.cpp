@@ -1,10 +1,10 @@
-#include "app/ObjectSwitch.h"
+#include "engine/scene/ObjectSwitch.h"
 
 #include "engine/core/Game.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 
-namespace app {
+namespace engine {
 
 void ObjectSwitch::SetActive(bool active) {
   object().set_active(active);
@@ -18,11 +18,11 @@ void ObjectSwitch::Destroy() {
   game().world().destroy(object());
 }
 
-void ObjectSwitch::register_type(engine::TypeRegistry& types) {
+void ObjectSwitch::register_type(TypeRegistry& types) {
   types.add<ObjectSwitch>("ObjectSwitch")
       .op("SetActive", &ObjectSwitch::SetActive)
       .op("Toggle", &ObjectSwitch::Toggle)
       .op("Destroy", &ObjectSwitch::Destroy);
 }
 
-}  // namespace app
+}  // namespace engine

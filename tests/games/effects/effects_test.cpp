@@ -29,6 +29,7 @@
 #include "games/effects/WheelRot.h"
 #include "games/effects/headEffect.h"
 #include "games/placement/Drag.h"
+#include "tests/support/ErrorLines.h"
 #include "tests/support/TestGame.h"
 
 namespace {
@@ -36,11 +37,7 @@ namespace {
 constexpr float kNear = 1e-3f;
 
 struct Rig {
-  explicit Rig(test::TestGame& t) : t(t), w(t.game().world()) {
-    t.game().log().add_listener([this](engine::LogLevel level, const std::string& line) {
-      if (level == engine::LogLevel::Error) errors.push_back(line);
-    });
-  }
+  explicit Rig(test::TestGame& t) : t(t), w(t.game().world()) {}
   engine::AudioSource& sound(const std::string& name, const char* clip = "sounds/click.wav") {
     auto& s = w.create(name).add_component<engine::AudioSource>();
     s.set_clip(std::static_pointer_cast<engine::AudioClip>(t.game().assets().load("clip", clip)));
@@ -62,7 +59,7 @@ struct Rig {
   }
   test::TestGame& t;
   engine::World& w;
-  std::vector<std::string> errors;
+  test::ErrorLines errors{t.game().log()};
 };
 
 // ---------------------------------------------------------------- FinalScene

@@ -18,6 +18,7 @@
 #include "engine/ui/UiSystem.h"
 #include "shell/Register.h"
 #include "shell/tweens/Register.h"
+#include "tests/support/ErrorLines.h"
 #include "tests/support/TestGame.h"
 
 namespace shelltest {
@@ -47,9 +48,6 @@ class ShellGame : public test::TestGame {
           if (!o.data_dir.empty()) r.data_dir = o.data_dir;
         }) {
     complete_game(game());
-    game().log().add_listener([this](engine::LogLevel level, const std::string& line) {
-      if (level == engine::LogLevel::Error) errors.push_back(line);
-    });
   }
 
   engine::SceneManager& scenes() { return engine::SceneManager::of(game()); }
@@ -68,7 +66,7 @@ class ShellGame : public test::TestGame {
   // The settings store's integer under `key` (0 when absent).
   int setting(const std::string& key) { return game().settings().get_int(key, 0); }
 
-  std::vector<std::string> errors;
+  test::ErrorLines errors{game().log()};
 };
 
 }  // namespace shelltest

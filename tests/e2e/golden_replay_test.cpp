@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/ChildProcess.h"
+#include "tests/support/HeadlessRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 struct Replay {
   const char* scene;
   const char* script;
-  const char* seconds;
+  double seconds;
   const char* golden;
 };
 
@@ -57,18 +57,17 @@ std::string first_difference(const nlohmann::json& want, const nlohmann::json& g
 
 TEST(GoldenReplay, ShippedScenesReplayToTheCommittedState) {
   const Replay replays[] = {
-      {"Assembler", "tests/e2e/assembler.script.json", "40", "assembler.state.json"},
-      {"Armor", "tests/e2e/armor.script.json", "38", "armor.state.json"},
+      {"Assembler", "tests/e2e/assembler.script.json", 40, "assembler.state.json"},
+      {"Armor", "tests/e2e/armor.script.json", 38, "armor.state.json"},
   };
   for (const Replay& r : replays) {
     SCOPED_TRACE(r.scene);
     test::TempDir dir("rw-golden");
-    const auto dump = dir / "state.json";
-    const auto result = test::run_child(
-        RW_APP_BINARY, {"--headless", "--seed", "7", "--config", "config/test.json", "--data-dir",
-                        (dir / "data").string(), "--scene", r.scene, "--script", r.script,
-                        "--seconds", r.seconds, "--dump-state", dump.string()});
-    ASSERT_EQ(result.status, 0) << result.err;
+    const auto result =
+        test::run_headless(RW_APP_BINARY, dir,
+                           {.scene = r.scene, .script = r.script, .seconds = r.seconds, .seed = 7});
+    ASSERT_EQ(result.status(), 0) << result.child.err;
+    const fs::path& dump = result.dump;
     const fs::path golden = fs::path("tests/fixtures/golden") / r.golden;
     if (std::getenv("RW_UPDATE_GOLDEN")) {
       fs::copy_file(dump, golden, fs::copy_options::overwrite_existing);

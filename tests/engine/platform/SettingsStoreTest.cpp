@@ -643,7 +643,7 @@ TEST(SettingsStoreUnwritableTest, TheChildsDataIsNeverMovedOrEmptied) {
       for (const auto& line : log.lines()) out += "\n" + line;
       return out;
     });
-    if (result.skipped()) GTEST_SKIP() << "cannot drop root privileges here";
+    if (result.skipped()) GTEST_SKIP() << result.kWhySkipped;
     ASSERT_EQ(result.status, 0) << result.out;
     const std::string seen = result.out.substr(0, result.out.find('\n'));
     EXPECT_EQ(seen, c.expected) << result.out;
@@ -677,7 +677,7 @@ TEST(SettingsStoreUnwritableTest, AReadOnlyStoreIsWrittenAgainOnceWritable) {
     store->set_failure_listener([&](const std::string& problem) { told += problem; });
     return std::to_string(store->read_only()) + " told=" + std::to_string(!told.empty());
   });
-  if (result.skipped()) GTEST_SKIP() << "cannot drop root privileges here";
+  if (result.skipped()) GTEST_SKIP() << result.kWhySkipped;
   EXPECT_EQ(result.out, "1 told=1") << "a read-only store tells its listener at once";
   fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
   Log log;

@@ -18,7 +18,7 @@
 #include "app/StateDump.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/RenderSystem.h"
-#include "tests/support/ErrorLines.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/Screens.h"
 #include "tests/support/StateQuery.h"
 #include "tests/support/TempDir.h"

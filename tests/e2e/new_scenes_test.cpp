@@ -13,8 +13,8 @@
 
 #include "engine/platform/Log.h"
 #include "engine/platform/SettingsStore.h"
-#include "tests/support/ErrorLines.h"
 #include "tests/support/HeadlessRun.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/Screens.h"
 #include "tests/support/StateQuery.h"
 #include "tests/support/TempDir.h"

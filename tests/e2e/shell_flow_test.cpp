@@ -26,7 +26,7 @@
 #include "engine/render/RenderSystem.h"
 #include "shell/menu/Main_Page_Rok.h"
 #include "tests/shell/scenes/ShellGame.h"
-#include "tests/support/ErrorLines.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/Screens.h"
 #include "tests/support/StateQuery.h"
 #include "tests/support/TempDir.h"

@@ -13,6 +13,7 @@
 #include "tests/engine/platform/Forked.h"
 #include "tests/engine/platform/Sql.h"
 #include "tests/engine/platform/TempDir.h"
+#include "tests/support/LogLines.h"
 
 namespace engine {
 namespace {
@@ -443,11 +444,7 @@ std::filesystem::path with_wal(const std::filesystem::path& file) {
   return wal;
 }
 
-size_t count_lines(const Log& log, const std::string& text) {
-  return static_cast<size_t>(std::count_if(log.lines().begin(), log.lines().end(), [&](auto& l) {
-    return l.find(text) != std::string::npos;
-  }));
-}
+using test::count_lines;
 
 TEST_F(SettingsStoreTest, ARefusedWriteChangesNothingAndIsLoggedOnce) {
   auto store = open_store();

@@ -10,7 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/time/Routine.h"
 #include "games/armor/Armor_MainController.h"
-#include "tests/support/ErrorLines.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/TestGame.h"
 
 namespace armortest {

@@ -13,7 +13,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "games/assembler/Assembler_MainController.h"
-#include "tests/support/ErrorLines.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/Near.h"
 #include "tests/support/TestGame.h"
 

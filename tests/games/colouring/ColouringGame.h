@@ -8,7 +8,7 @@
 
 #include "engine/core/Game.h"
 #include "engine/render/SpriteRenderer.h"
-#include "tests/support/ErrorLines.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/TestGame.h"
 
 namespace colouringtest {

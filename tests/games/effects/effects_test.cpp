@@ -29,7 +29,7 @@
 #include "games/effects/WheelRot.h"
 #include "games/effects/headEffect.h"
 #include "games/placement/Drag.h"
-#include "tests/support/ErrorLines.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/TestGame.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/tween/Tweens.h"
 #include "games/armor/Armor_MainController.h"
 #include "games/assembler/Assembler_MainController.h"
-#include "tests/support/ErrorLines.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/Near.h"
 #include "tests/support/TestGame.h"
 

@@ -13,7 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "games/armor/Armor_MainController.h"
 #include "games/assembler/Assembler_MainController.h"
-#include "tests/support/ErrorLines.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/TestGame.h"
 
 namespace placementtest {

@@ -23,7 +23,7 @@
 #include "games/runner/RunMain_Controller.h"
 #include "shell/tweens/Play2.h"
 #include "shell/tweens/Translate.h"
-#include "tests/support/ErrorLines.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/TestGame.h"
 
 namespace runnertest {

@@ -19,7 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "games/swipelist/Drag_Item.h"
-#include "tests/support/ErrorLines.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/TestGame.h"
 
 namespace {

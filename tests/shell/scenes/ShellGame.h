@@ -18,7 +18,7 @@
 #include "engine/ui/UiSystem.h"
 #include "shell/Register.h"
 #include "shell/tweens/Register.h"
-#include "tests/support/ErrorLines.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/TestGame.h"
 
 namespace shelltest {
@@ -56,12 +56,7 @@ class ShellGame : public test::TestGame {
 
   // Frames until `done` holds or `seconds` pass; the real time it held at, or -1.
   double run_until(double seconds, const std::function<bool()>& done) {
-    const double until = now() + seconds - 1e-9;
-    while (now() < until) {
-      step();
-      if (done()) return now();
-    }
-    return -1;
+    return seconds_until(seconds, done) < 0 ? -1 : now();
   }
   // The settings store's integer under `key` (0 when absent).
   int setting(const std::string& key) { return game().settings().get_int(key, 0); }

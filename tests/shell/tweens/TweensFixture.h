@@ -20,7 +20,7 @@
 #include "engine/scene/Install.h"
 #include "engine/scene/SceneManager.h"
 #include "shell/tweens/Register.h"
-#include "tests/support/ErrorLines.h"
+#include "tests/support/LogLines.h"
 
 namespace tweentest {
 

@@ -1,23 +1,35 @@
-// The error lines a game logs while a test runs: what the engine's callback guard reports when a
-// component throws, a reference is missing or an asset does not load. Log::lines() keeps no
-// level, so the collector listens from the moment it is made; make it right after the game.
+// Reading what a test's game logged. Log::lines() keeps every line but no level, so the error
+// lines come from a collector that listens from the moment it is made: make it right after the
+// game, and declare it after the game so that it stops listening first.
 //
 //   test::TestGame t;
-//   test::ErrorLines errors{t.game().log()};   // declared after the game, so it goes first
+//   test::ErrorLines errors{t.game().log()};
 //   ...
 //   EXPECT_TRUE(errors.empty()) << errors.front();
+//   EXPECT_EQ(test::count_lines(t.game().log(), "No camera is rendering"), 1u);
 //
-// A headless run of the binary has only its dump; error_like_lines reads that.
+// A headless run of the binary leaves only its dump; error_like_lines reads that.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/Log.h"
 
 namespace test {
 
+// How many of the lines logged so far contain `text`.
+inline std::size_t count_lines(const engine::Log& log, std::string_view text) {
+  const auto& lines = log.lines();
+  return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const auto& l) {
+    return l.find(text) != std::string::npos;
+  }));
+}
+
+// The error-level lines logged while it exists.
 class ErrorLines {
  public:
   explicit ErrorLines(engine::Log& log)

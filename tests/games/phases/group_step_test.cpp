@@ -123,8 +123,8 @@ TEST_P(GroupStep, EachStepSlidesTheRobotAndSwapsTheGroups) {
 
     t.advance(1.0);
     const engine::Vec3 half = before + (s.robot_after - before) * 0.5f;
-    EXPECT_NEAR(at("/Robot").position().x, half.x, 0.05f) << "linear: halfway after 1 s";
-    EXPECT_NEAR(at("/Robot").position().y, half.y, 0.05f);
+    EXPECT_TRUE(test::near(at("/Robot").position().xy(), half.xy(), 0.05))
+        << "linear: halfway after 1 s";
 
     const double took = t.seconds_until(3, [&] { return shown(s.shown.front()); }) + 1.0;
     EXPECT_NEAR(took, 2.5, kFrame + 1e-6) << "the next group 2.5 s after the last part";

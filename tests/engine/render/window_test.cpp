@@ -11,6 +11,7 @@
 
 #include "engine/render/WindowBackend.h"
 #include "tests/support/Display.h"
+#include "tests/support/EnvOverride.h"
 
 namespace {
 
@@ -61,10 +62,12 @@ TEST(WindowBackend, AFrameThatRepeatsTheLastShownOneIsSkipped) {
 }
 
 TEST(WindowBackend, CpuOnlyOpenGlTakesSdlsSoftwareRenderer) {
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   std::string error;
-  auto window = open_window(error);
-  unsetenv("LIBGL_ALWAYS_SOFTWARE");
+  std::unique_ptr<engine::WindowBackend> window;
+  {
+    test::EnvOverride cpu_only("LIBGL_ALWAYS_SOFTWARE", "1");
+    window = open_window(error);
+  }
   if (!window && !test::why_no_window().empty()) GTEST_SKIP() << test::why_no_window();
   ASSERT_NE(window, nullptr) << "no window opened: " << error;
   EXPECT_FALSE(window->accelerated());

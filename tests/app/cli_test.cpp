@@ -13,6 +13,7 @@
 
 #include "app/SceneStart.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Files.h"
 #include "tests/support/StateQuery.h"
 #include "tests/support/TempDir.h"
 
@@ -34,10 +35,6 @@ struct Cli : ::testing::Test {
     args.insert(args.begin(), {"--data-dir", data().string()});
     if (options.cwd.empty()) options.cwd = RW_SOURCE_DIR;
     return test::run_child(kBinary, args, options);
-  }
-  static std::string read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 };
 
@@ -172,7 +169,7 @@ TEST_F(Cli, SameSeedAndScriptGiveByteIdenticalDumps) {
                                     kFixtures + "call.script.json", "--dump-state", dump.string()},
                                    {.cwd = RW_SOURCE_DIR, .env = {}});
     ASSERT_EQ(r.status, 0) << r.err;
-    dumps[i] = read(dump);
+    dumps[i] = test::read_file(dump);
   }
   EXPECT_FALSE(dumps[0].empty());
   EXPECT_EQ(dumps[0], dumps[1]);

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/Files.h"
 #include "tests/support/HeadlessRun.h"
 #include "tests/support/TempDir.h"
 
@@ -24,11 +25,6 @@ struct Replay {
   double seconds;
   const char* golden;
 };
-
-std::string read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The JSON pointer of the first value where two dumps part, in document order.
 std::string first_difference(const nlohmann::json& want, const nlohmann::json& got,
@@ -74,8 +70,8 @@ TEST(GoldenReplay, ShippedScenesReplayToTheCommittedState) {
       continue;
     }
     ASSERT_TRUE(fs::exists(golden)) << golden << " is missing: run with RW_UPDATE_GOLDEN=1";
-    const std::string got = read(dump);
-    const std::string want = read(golden);
+    const std::string got = test::read_file(dump);
+    const std::string want = test::read_file(golden);
     if (got == want) continue;
     // The actual dump stays beside the build, where the temporary directory cannot take it.
     const fs::path kept = fs::path(RW_BINARY_DIR) / "golden-actual" / r.golden;

@@ -28,7 +28,7 @@ void serve_shipped_feed(test::FeedServer& server) {
   for (const auto& e : fs::recursive_directory_iterator(feed)) {
     if (!e.is_regular_file()) continue;
     const std::string rel = "/" + fs::relative(e.path(), feed).generic_string();
-    std::string body = test::read_file(e.path());
+    std::string body = test::read_fixture(e.path());
     if (e.path().extension() == ".json") {
       body = std::regex_replace(body, std::regex("http://127\\.0\\.0\\.1:8765/"), base);
       server.serve(rel, body);

@@ -39,8 +39,8 @@ struct Cli : ::testing::Test {
 };
 
 std::string first_build_scene() {
-  std::ifstream in(std::string(RW_SOURCE_DIR) + "/assets/build.json");
-  const json build = json::parse(in);
+  const json build =
+      json::parse(test::read_fixture(std::string(RW_SOURCE_DIR) + "/assets/build.json"));
   for (const auto& s : build["scenes"])
     if (s["index"] == 0) return s["name"];
   return {};

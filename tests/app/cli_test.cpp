@@ -13,6 +13,7 @@
 
 #include "app/SceneStart.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Files.h"
 #include "tests/support/StateQuery.h"
 #include "tests/support/TempDir.h"
 
@@ -35,15 +36,11 @@ struct Cli : ::testing::Test {
     if (options.cwd.empty()) options.cwd = RW_SOURCE_DIR;
     return test::run_child(kBinary, args, options);
   }
-  static std::string read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
 };
 
 std::string first_build_scene() {
-  std::ifstream in(std::string(RW_SOURCE_DIR) + "/assets/build.json");
-  const json build = json::parse(in);
+  const json build =
+      json::parse(test::read_fixture(std::string(RW_SOURCE_DIR) + "/assets/build.json"));
   for (const auto& s : build["scenes"])
     if (s["index"] == 0) return s["name"];
   return {};
@@ -172,7 +169,7 @@ TEST_F(Cli, SameSeedAndScriptGiveByteIdenticalDumps) {
                                     kFixtures + "call.script.json", "--dump-state", dump.string()},
                                    {.cwd = RW_SOURCE_DIR, .env = {}});
     ASSERT_EQ(r.status, 0) << r.err;
-    dumps[i] = read(dump);
+    dumps[i] = test::read_file(dump);
   }
   EXPECT_FALSE(dumps[0].empty());
   EXPECT_EQ(dumps[0], dumps[1]);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform/PlatformConfig.h"
+#include "tests/support/Files.h"
 
 using engine::ConfigError;
 using engine::NetworkKind;
@@ -119,10 +120,7 @@ TEST(PlatformConfig, EveryRepositoryConfigurationLoadsAndNamesOnlyLoopbackAddres
     SCOPED_TRACE(entry.path().string());
     const PlatformConfig c = PlatformConfig::load(entry.path());
     EXPECT_EQ(c.ping_target, "127.0.0.1");
-    std::ifstream in(entry.path());
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
+    const std::string s = test::read_fixture(entry.path());
     for (const std::string& a : addresses_in(s)) EXPECT_EQ(a, "127.0.0.1");
   }
   EXPECT_GE(seen, 3);  // desktop, test, low-end

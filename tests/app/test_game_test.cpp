@@ -62,10 +62,11 @@ TEST(TestGame, TapAndDragReachCollidersThroughTheInstalledModules) {
   t.game().types().add<Touchy>("Touchy");
   std::vector<std::string> journal;
   Touchy::journal = &journal;
+  const char* const scene = "tests/fixtures/app/buttons.scene.json";
   try {
-    t.load("tests/fixtures/app/buttons.scene.json");
+    t.load(scene);
   } catch (const std::exception& e) {
-    GTEST_SKIP() << "render or physics not installed in this build: " << e.what();
+    FAIL() << "cannot load " << scene << ": " << e.what();
   }
   t.tap("/Left");
   EXPECT_EQ(journal, (std::vector<std::string>{"Left.down", "Left.up"}));

@@ -4,11 +4,10 @@
 // runner's pause asks for one; then the children's-app rules read from the state dump.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/HeadlessRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -16,14 +15,10 @@ namespace {
 using nlohmann::json;
 
 json run_ads_script(test::TempDir& dir) {
-  const auto dump = dir / "state.json";
-  const auto result = test::run_child(
-      RW_APP_BINARY,
-      {"--headless", "--config", "config/test.json", "--data-dir", (dir / "data").string(),
-       "--script", "tests/e2e/ads.script.json", "--seconds", "45", "--dump-state", dump.string()});
-  EXPECT_EQ(result.status, 0) << result.err;
-  std::ifstream in(dump);
-  return json::parse(in);
+  const auto result = test::run_headless(RW_APP_BINARY, dir,
+                                         {.script = "tests/e2e/ads.script.json", .seconds = 45});
+  EXPECT_EQ(result.status(), 0) << result.child.err;
+  return result.state;
 }
 
 int toasts(const json& state, const std::string& text) {

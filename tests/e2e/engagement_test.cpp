@@ -18,6 +18,8 @@
 #include "app/StateDump.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/Screens.h"
 #include "tests/support/StateQuery.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestGame.h"
@@ -73,10 +75,7 @@ class Engagement : public ::testing::Test {
       // The rate-us popup, if it comes, is on the screen a second into the menu.
       if (shot && !shot_taken && game->clock().real_time() >= 3.4) {
         shot_taken = true;
-        const fs::path png = fs::path(RW_BINARY_DIR) / "e2e-screens" / shot;
-        fs::create_directories(png.parent_path());
-        EXPECT_TRUE(game->subsystem<engine::RenderSystem>()->write_png(png));
-        EXPECT_GT(test::colours_in(png), 20u) << png;
+        EXPECT_TRUE(test::write_screen(*game, shot));
         const ordered_json now = app::build_state(*game);
         const ordered_json* popup = test::object_at(now, "/Canvas/MenuPanels/RateUsPopup");
         out.rate_us_drawn = popup && (*popup)["activeInHierarchy"].get<bool>();
@@ -133,9 +132,8 @@ TEST_F(Engagement, ThreeLaunchesAcceptScheduleAndAskForARating) {
     for (const auto& line : l->state["log"]) {
       const std::string text = line;
       EXPECT_EQ(text.find("NamedObjectCall: no"), std::string::npos) << text;
-      EXPECT_EQ(text.find("rror"), std::string::npos) << text;
-      EXPECT_EQ(text.find("Exception"), std::string::npos) << text;
     }
+    for (const std::string& line : test::error_like_lines(l->state["log"])) ADD_FAILURE() << line;
   }
 }
 

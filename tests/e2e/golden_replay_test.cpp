@@ -11,7 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/ChildProcess.h"
+#include "tests/support/Files.h"
+#include "tests/support/HeadlessRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -21,14 +22,9 @@ namespace fs = std::filesystem;
 struct Replay {
   const char* scene;
   const char* script;
-  const char* seconds;
+  double seconds;
   const char* golden;
 };
-
-std::string read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The JSON pointer of the first value where two dumps part, in document order.
 std::string first_difference(const nlohmann::json& want, const nlohmann::json& got,
@@ -57,26 +53,25 @@ std::string first_difference(const nlohmann::json& want, const nlohmann::json& g
 
 TEST(GoldenReplay, ShippedScenesReplayToTheCommittedState) {
   const Replay replays[] = {
-      {"Assembler", "tests/e2e/assembler.script.json", "40", "assembler.state.json"},
-      {"Armor", "tests/e2e/armor.script.json", "38", "armor.state.json"},
+      {"Assembler", "tests/e2e/assembler.script.json", 40, "assembler.state.json"},
+      {"Armor", "tests/e2e/armor.script.json", 38, "armor.state.json"},
   };
   for (const Replay& r : replays) {
     SCOPED_TRACE(r.scene);
     test::TempDir dir("rw-golden");
-    const auto dump = dir / "state.json";
-    const auto result = test::run_child(
-        RW_APP_BINARY, {"--headless", "--seed", "7", "--config", "config/test.json", "--data-dir",
-                        (dir / "data").string(), "--scene", r.scene, "--script", r.script,
-                        "--seconds", r.seconds, "--dump-state", dump.string()});
-    ASSERT_EQ(result.status, 0) << result.err;
+    const auto result =
+        test::run_headless(RW_APP_BINARY, dir,
+                           {.scene = r.scene, .script = r.script, .seconds = r.seconds, .seed = 7});
+    ASSERT_EQ(result.status(), 0) << result.child.err;
+    const fs::path& dump = result.dump;
     const fs::path golden = fs::path("tests/fixtures/golden") / r.golden;
     if (std::getenv("RW_UPDATE_GOLDEN")) {
       fs::copy_file(dump, golden, fs::copy_options::overwrite_existing);
       continue;
     }
     ASSERT_TRUE(fs::exists(golden)) << golden << " is missing: run with RW_UPDATE_GOLDEN=1";
-    const std::string got = read(dump);
-    const std::string want = read(golden);
+    const std::string got = test::read_file(dump);
+    const std::string want = test::read_file(golden);
     if (got == want) continue;
     // The actual dump stays beside the build, where the temporary directory cannot take it.
     const fs::path kept = fs::path(RW_BINARY_DIR) / "golden-actual" / r.golden;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,7 +13,9 @@
 
 #include "engine/platform/Log.h"
 #include "engine/platform/SettingsStore.h"
-#include "tests/support/ChildProcess.h"
+#include "tests/support/HeadlessRun.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/Screens.h"
 #include "tests/support/StateQuery.h"
 #include "tests/support/TempDir.h"
 
@@ -56,8 +57,6 @@ class NewScenes : public ::testing::TestWithParam<Flow> {};
 
 TEST_P(NewScenes, PlayFromTheMainMenuToTheirEndAndBack) {
   const Flow& flow = GetParam();
-  const fs::path screens = fs::path(RW_BINARY_DIR) / "e2e-screens";
-  fs::create_directories(screens);
   for (const Shot& shot : flow.shots) {
     SCOPED_TRACE(shot.name);
     test::TempDir dir("rw-e2e");
@@ -68,24 +67,17 @@ TEST_P(NewScenes, PlayFromTheMainMenuToTheirEndAndBack) {
       engine::SettingsStore::open(dir / "data" / "settings.db", log)
           ->set_int("HighsSore", flow.coins);
     }
-    const fs::path dump = dir / "state.json";
-    const fs::path png = screens / (std::string(flow.name) + "_" + shot.name + ".png");
-    const auto result =
-        test::run_child(RW_APP_BINARY, {"--headless", "--seed", "7", "--config", "config/test.json",
-                                        "--data-dir", (dir / "data").string(), "--script",
-                                        std::string("tests/e2e/") + flow.name + ".script.json",
-                                        "--seconds", std::to_string(shot.at), "--screenshot",
-                                        png.string(), "--dump-state", dump.string()});
-    ASSERT_EQ(result.status, 0) << result.err;
-    std::ifstream in(dump);
-    const json state = json::parse(in);
-    for (const auto& line : state["log"]) {
-      const std::string l = line;
-      EXPECT_EQ(l.find("Exception"), std::string::npos) << l;
-      EXPECT_EQ(l.find("rror"), std::string::npos) << l;
-    }
-    EXPECT_GT(test::colours_in(png), 20u) << "a drawn screen";
-    shot.check(state);
+    const fs::path png = test::screens_dir() / (std::string(flow.name) + "_" + shot.name + ".png");
+    const auto run =
+        test::run_headless(RW_APP_BINARY, dir,
+                           {.script = std::string("tests/e2e/") + flow.name + ".script.json",
+                            .seconds = shot.at,
+                            .seed = 7,
+                            .screenshot = png});
+    ASSERT_EQ(run.status(), 0) << run.child.err;
+    for (const std::string& line : test::error_like_lines(run.state["log"])) ADD_FAILURE() << line;
+    EXPECT_TRUE(test::drawn_screen(png));
+    shot.check(run.state);
   }
 }
 

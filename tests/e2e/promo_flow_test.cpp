@@ -14,6 +14,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "tests/promo/PromoFixture.h"
+#include "tests/support/Screens.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -27,7 +28,7 @@ void serve_shipped_feed(test::FeedServer& server) {
   for (const auto& e : fs::recursive_directory_iterator(feed)) {
     if (!e.is_regular_file()) continue;
     const std::string rel = "/" + fs::relative(e.path(), feed).generic_string();
-    std::string body = test::read_file(e.path());
+    std::string body = test::read_fixture(e.path());
     if (e.path().extension() == ".json") {
       body = std::regex_replace(body, std::regex("http://127\\.0\\.0\\.1:8765/"), base);
       server.serve(rel, body);
@@ -55,9 +56,7 @@ class PromoFlow : public ::testing::Test {
     return t;
   }
   void shot(test::TestGame& t, const std::string& name) {
-    const fs::path dir = fs::path(RW_BINARY_DIR) / "e2e-screens";
-    fs::create_directories(dir);
-    t.game().subsystem<engine::RenderSystem>()->write_png(dir / ("promo_" + name + ".png"));
+    EXPECT_TRUE(test::write_screen(t.game(), "promo_" + name + ".png"));
   }
   std::string scene(test::TestGame& t) { return engine::SceneManager::of(t.game()).active_name(); }
   void run(test::TestGame& t, double seconds) {

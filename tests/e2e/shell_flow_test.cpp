@@ -26,13 +26,14 @@
 #include "engine/render/RenderSystem.h"
 #include "shell/menu/Main_Page_Rok.h"
 #include "tests/shell/scenes/ShellGame.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/Screens.h"
 #include "tests/support/StateQuery.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestGame.h"
 
 namespace {
 
-using test::colours_in;
 using test::object_at;
 
 namespace fs = std::filesystem;
@@ -60,8 +61,6 @@ class ShellFlow : public ::testing::Test {
  protected:
   ShellFlow() {
     temp_ = dir_.path();
-    screens_ = fs::path(RW_BINARY_DIR) / "e2e-screens";
-    fs::create_directories(screens_);
     options_.headless = true;
     options_.seed = 1;
     options_.config = app::resolve_default_path("config/test.json");
@@ -79,7 +78,7 @@ class ShellFlow : public ::testing::Test {
   }
 
   test::TempDir dir_{"rw-e2e"};
-  fs::path temp_, screens_;
+  fs::path temp_;
   app::RunOptions options_;
   std::unique_ptr<engine::Game> game_;
 };
@@ -99,21 +98,17 @@ TEST_F(ShellFlow, StartupMenuSelectionLockBackAndExit) {
       app::Script::load(fs::path(RW_SOURCE_DIR) / "tests/e2e/shell_flow.script.json");
   script.check_calls(game.types());
   app::ScriptPlayer player(game, script.steps);
-  auto* render = game.subsystem<engine::RenderSystem>();
-  ASSERT_NE(render, nullptr);
-
   std::size_t next_shot = 0;
   while (!game.quit_requested() && game.clock().real_time() < 16) {
     test::step_with_script(game, player);
     if (next_shot < kShots.size() && game.clock().real_time() >= kShots[next_shot].at - 1e-9) {
       const Shot& shot = kShots[next_shot++];
       EXPECT_EQ(app::current_scene(game).name, shot.scene) << shot.file;
-      ASSERT_TRUE(render->write_png(screens_ / shot.file)) << shot.file;
-      EXPECT_GT(colours_in(screens_ / shot.file), 20u) << shot.file << " looks blank";
+      ASSERT_TRUE(test::write_screen(game, shot.file));
     }
   }
   EXPECT_EQ(next_shot, kShots.size());
-  std::cout << "[ screens  ] " << screens_.string() << "\n";
+  std::cout << "[ screens  ] " << test::screens_dir().string() << "\n";
 
   const ordered_json state = app::build_state(game);
   EXPECT_TRUE(state["quit"].get<bool>()) << "Yes on the exit popup quits";
@@ -146,12 +141,7 @@ TEST_F(ShellFlow, StartupMenuSelectionLockBackAndExit) {
   }
   EXPECT_GE(clicks, 6) << "every button of the flow clicks";
   EXPECT_EQ(music, 1) << "the music starts once and plays on across the scenes";
-  int errors = 0;
-  for (const auto& line : state["log"]) {
-    const std::string l = line;
-    if (l.find("rror") != std::string::npos) ++errors;
-  }
-  EXPECT_EQ(errors, 0) << state["log"].dump(2);
+  EXPECT_TRUE(test::error_like_lines(state["log"]).empty()) << state["log"].dump(2);
 }
 
 }  // namespace
@@ -172,11 +162,8 @@ TEST_P(SceneAlone, RunsWithoutErrorsAndDrawsItsScreen) {
   app::open_start_scene(game, options_);
   game.advance(GetParam().seconds);
   EXPECT_EQ(app::current_scene(game).name, GetParam().scene);
-  const fs::path shot = screens_ / (std::string("alone_") + GetParam().scene + ".png");
-  ASSERT_TRUE(game.subsystem<engine::RenderSystem>()->write_png(shot));
-  EXPECT_GT(colours_in(shot), 20u);
-  for (const auto& line : game.log().lines())
-    EXPECT_EQ(line.find("rror"), std::string::npos) << line;
+  EXPECT_TRUE(test::write_screen(game, std::string("alone_") + GetParam().scene + ".png"));
+  for (const std::string& line : test::error_like_lines(game.log().lines())) ADD_FAILURE() << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(ShellFlow, SceneAlone,

@@ -20,6 +20,7 @@
 #include "promo/panels/NativeAdsHandler.h"
 #include "promo/panels/SelfCrossPromotionHandler.h"
 #include "tests/promo/FeedServer.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestGame.h"
 
 namespace test {
@@ -31,13 +32,6 @@ inline std::string picture_bytes(bool jpeg = false, int size = 8) {
   t.fill({200, 40, 40, 255});
   const auto bytes = jpeg ? engine::encode_jpg(t) : engine::encode_png(t);
   return std::string(bytes.begin(), bytes.end());
-}
-
-inline std::string read_file(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // A descriptor of `version` listing apps "com.other.app<i>" with pictures "/pic<i>.png" on the

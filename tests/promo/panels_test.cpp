@@ -20,7 +20,7 @@ class Panels : public test::PromoTest {
   // A fixture scene with `mutate` applied to its first component of `type`.
   void load_with(const std::string& fixture, const std::string& type,
                  const std::function<void(nlohmann::json&)>& mutate) {
-    nlohmann::json scene = nlohmann::json::parse(test::read_file(fixture));
+    nlohmann::json scene = nlohmann::json::parse(test::read_fixture(fixture));
     std::function<void(nlohmann::json&)> walk = [&](nlohmann::json& node) {
       for (auto& c : node["components"])
         if (c["type"] == type) mutate(c);

@@ -25,6 +25,7 @@
 #include "app/StateDump.h"
 #include "engine/core/Game.h"
 #include "engine/input/Input.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/TempDir.h"
 
 namespace test {
@@ -73,8 +74,9 @@ class TestGame {
   }
   // Frames until `done` holds: the real seconds it took, or -1 after `limit` seconds.
   double seconds_until(double limit, const std::function<bool()>& done) {
+    const double until = game_->clock().real_time() + limit - 1e-9;  // as advance() counts
     const double from = game_->clock().real_time();
-    while (game_->clock().real_time() - from < limit) {
+    while (game_->clock().real_time() < until) {
       step();
       if (done()) return game_->clock().real_time() - from;
     }
@@ -113,11 +115,7 @@ class TestGame {
 
   // The state dump as the program would write it now.
   nlohmann::ordered_json state() { return app::build_state(*game_); }
-  bool log_contains(const std::string& text) const {
-    const auto& lines = game_->log().lines();
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
-  }
+  bool log_contains(const std::string& text) const { return count_lines(game_->log(), text) > 0; }
 
  private:
   void gesture(app::StepKind kind, const std::string& path, const std::string& to, double seconds,

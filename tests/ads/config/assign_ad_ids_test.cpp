@@ -16,6 +16,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
 #include "engine/platform/SettingsStore.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -74,11 +75,7 @@ class AdManager : public ::testing::Test {
     o.set_active(true);
     return ads;
   }
-  bool log_has(const std::string& text) const {
-    for (const auto& l : game_->log().lines())
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool log_has(const std::string& text) const { return test::count_lines(game_->log(), text) > 0; }
 
   test::TempDir temp_{"rw-ads"};
   std::filesystem::path dir_;

@@ -9,6 +9,7 @@
 
 #include "engine/platform/DateBinary.h"
 #include "tests/ads/AdStack.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -73,10 +74,7 @@ TEST(LowEnd, A2100MbDeviceKeepsTheSwitchA2101MbDeviceClearsIt) {
     info.memory_mb = mb;
     ads.game().device().set_info(info);
     ads.game().remote_config().set_values({{"updateCounter", 5}});
-    std::ifstream in(test::AdStack::kScene);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string scene = text.str();
+    std::string scene = test::read_fixture(test::AdStack::kScene);
     scene.replace(scene.find("\"IsForFamily\": true"), 19,
                   "\"IsForFamily\": true, \"SetLowEndDevices\": true");
     test::TempDir dir("rw-ads-lowend");

@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "tests/ads/AdStack.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -158,10 +159,7 @@ TEST(RewardedFlow, NoVideoLoadedAnswersAtOnceWithTheNoVideoToast) {
 
 // Writes the fixture with the lock's kind changed.
 std::string fixture_with_lock_type(test::TempDir& dir, const std::string& kind) {
-  std::ifstream in(test::AdStack::kScene);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string s = text.str();
+  std::string s = test::read_fixture(test::AdStack::kScene);
   const std::string from = "\"rewardedVideoType\": \"VideoCountUnlock\"";
   s.replace(s.find(from), from.size(), "\"rewardedVideoType\": \"" + kind + "\"");
   return dir.write("ads.scene.json", s).string();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tests/engine/anim/AnimFixture.h"
+#include "tests/support/Near.h"
 
 namespace {
 
@@ -29,12 +30,6 @@ const json kRobot = {
        {"keys",
         {{{"time", 0}, {"rotation", {0, 0, 0}}}, {{"time", 0.5}, {"rotation", {0, 0, 90}}}}}}}},
     {"triggers", {{"IsJump", "Jump"}, {"IsRun", "Run"}, {"IsDead", "Dead"}}}};
-
-void expect_near(Vec3 got, Vec3 want) {
-  EXPECT_NEAR(got.x, want.x, 1e-4);
-  EXPECT_NEAR(got.y, want.y, 1e-4);
-  EXPECT_NEAR(got.z, want.z, 1e-4);
-}
 
 struct Animators : test::AnimGame {
   Object* robot = nullptr;
@@ -103,7 +98,7 @@ TEST_F(Animators, RebindRestartsFromTheDefaultStateAndDropsAWaitingTrigger) {
   anim->rebind();
   EXPECT_EQ(anim->state(), "Run");
   EXPECT_FLOAT_EQ(anim->state_time(), 0);
-  expect_near(robot->local_rotation(), {0, 0, 0});  // Dead's tilt comes off
+  EXPECT_TRUE(test::near(robot->local_rotation(), {0, 0, 0}, 1e-4));  // Dead's tilt comes off
   anim->set_enabled(true);
   EXPECT_EQ(anim->state(), "Run");
 }
@@ -119,8 +114,8 @@ class JumpKeys : public Animators, public ::testing::WithParamInterface<KeyCase>
 TEST_P(JumpKeys, OffsetTheTransformFromWhereTheStateBegan) {
   anim->set_trigger("IsJump");
   frames(GetParam().frame);
-  expect_near(robot->local_position(), GetParam().position);
-  expect_near(robot->local_scale(), GetParam().scale);
+  EXPECT_TRUE(test::near(robot->local_position(), GetParam().position, 1e-4));
+  EXPECT_TRUE(test::near(robot->local_scale(), GetParam().scale, 1e-4));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, JumpKeys,
@@ -134,8 +129,8 @@ TEST_F(Animators, NonLoopingStateGoesToItsNextWithTheLeftoverTime) {
   frames(66);  // 1.1 s: 0.1 s into Run
   EXPECT_EQ(anim->state(), "Run");
   EXPECT_NEAR(anim->state_time(), 0.1, 1e-4);
-  expect_near(robot->local_position(), {2, 3, 0});
-  expect_near(robot->local_scale(), {1, 1, 1});
+  EXPECT_TRUE(test::near(robot->local_position(), {2, 3, 0}, 1e-4));
+  EXPECT_TRUE(test::near(robot->local_scale(), {1, 1, 1}, 1e-4));
 }
 
 TEST_F(Animators, StateWithoutNextHoldsItsLastPose) {

@@ -89,7 +89,8 @@ TEST_F(Clips, DescriptionAsObjectWithFileIsTheSameAsset) {
 
 TEST_F(Clips, EveryShippedSoundDecodes) {
   const std::filesystem::path dir = RW_SOURCE_DIR "/assets/sounds";
-  if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no assets/sounds yet";
+  ASSERT_TRUE(std::filesystem::is_directory(dir))
+      << dir << " is missing: no shipped sound to check";
   game.assets().set_root(RW_SOURCE_DIR "/assets");
   int seen = 0;
   for (auto& e : std::filesystem::directory_iterator(dir)) {

@@ -16,29 +16,16 @@
 #include "engine/audio/Install.h"
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/Game.h"
+#include "tests/support/EnvOverride.h"
 
 namespace {
 
 using engine::AudioClip;
 using engine::AudioSource;
 
-// Never a real sound card in tests: the driver is chosen here and put back afterwards.
-struct DriverScope {
-  explicit DriverScope(const char* driver) {
-    if (const char* was = std::getenv("SDL_AUDIODRIVER")) previous = was;
-    setenv("SDL_AUDIODRIVER", driver, 1);
-  }
-  ~DriverScope() {
-    if (previous.empty())
-      unsetenv("SDL_AUDIODRIVER");
-    else
-      setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
-  }
-  std::string previous;
-};
-
 struct Mixer : ::testing::Test {
-  DriverScope driver{"dummy"};
+  // Never a real sound card in tests: SDL's dummy driver, which every SDL build has.
+  test::EnvOverride driver{"SDL_AUDIODRIVER", "dummy"};
   engine::Game game{
       engine::GameOptions{.headless = false, .asset_root = RW_SOURCE_DIR "/tests/fixtures"}};
   engine::Audio* audio = nullptr;
@@ -50,9 +37,8 @@ struct Mixer : ::testing::Test {
     engine::install_audio(game, false);
     audio = game.subsystem<engine::Audio>();
     mixer = dynamic_cast<engine::SdlMixerBackend*>(&audio->backend());
-    if (!mixer)
-      GTEST_SKIP() << "no SDL audio here: "
-                   << (game.log().lines().empty() ? "" : game.log().lines().back());
+    ASSERT_NE(mixer, nullptr) << "SDL's dummy audio driver did not open: "
+                              << (game.log().lines().empty() ? "" : game.log().lines().back());
     beep = std::dynamic_pointer_cast<AudioClip>(game.assets().load("clip", "audio/beep.wav"));
   }
   // Real time passes for the mixer thread; frames keep the backend's bookkeeping going.
@@ -99,7 +85,7 @@ TEST_F(Mixer, LoopStopsAtTheEndOfItsCycleOnceSwitchedOff) {
 }
 
 TEST(MixerFallback, UnopenableDeviceFallsBackToSilenceWithAWarning) {
-  DriverScope driver{"no-such-driver"};
+  test::EnvOverride driver{"SDL_AUDIODRIVER", "no-such-driver"};
   engine::Game game{engine::GameOptions{.headless = false}};
   game.log().set_stderr(false);
   engine::install_audio(game, false);

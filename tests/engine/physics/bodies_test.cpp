@@ -6,6 +6,7 @@
 
 #include "engine/core/Reflection.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/Near.h"
 
 using engine::ForceMode2D;
 using engine::Object;
@@ -54,8 +55,7 @@ TEST_F(Bodies, KinematicBodyFollowsItsVelocity) {
   rb.body_type = RigidbodyType2D::Kinematic;
   rb.set_velocity({2, -1});
   game.advance(1.0);
-  EXPECT_NEAR(rb.object().position().x, 2, 1e-3);
-  EXPECT_NEAR(rb.object().position().y, -1, 1e-3);
+  EXPECT_TRUE(test::near(rb.object().position().xy(), {2, -1}));
 }
 
 TEST_F(Bodies, TimeScaleZeroStopsPhysics) {

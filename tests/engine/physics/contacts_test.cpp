@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/LogLines.h"
 
 using engine::Object;
 using engine::Vec2;
@@ -257,10 +258,7 @@ TEST_F(Contacts, ExceptionInACallbackIsLoggedAndTheOtherSideStillHears) {
   move(*game.world().find("Part"), {0, 0});
   game.advance(0.1);
   EXPECT_EQ(take(), (Lines{"Slot.trigger(Part)", "Part.trigger(Slot)"}));
-  const auto& lines = game.log().lines();
-  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const auto& l) {
-    return l.find("ContactLog.OnTriggerEnter2D on /Slot: boom") != std::string::npos;
-  }));
+  EXPECT_GT(test::count_lines(game.log(), "ContactLog.OnTriggerEnter2D on /Slot: boom"), 0u);
 }
 
 TEST_F(Contacts, ClonedSectionCarriesWorkingColliders) {

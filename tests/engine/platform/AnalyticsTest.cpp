@@ -13,6 +13,7 @@
 
 #include "tests/engine/platform/HttpWait.h"
 #include "tests/engine/platform/TempDir.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/LoopbackServer.h"
 
 namespace engine {
@@ -113,10 +114,7 @@ TEST_F(AnalyticsTest, AnOutageKeepsEverythingRetriesWithBackoffAndLogsOnce) {
   settle(a, Analytics::kFirstRetrySeconds * 2);
   EXPECT_EQ(collector_.posts(), 2);
   EXPECT_EQ(a.queued(), 3);
-  size_t failures = 0;
-  for (const auto& l : log_.lines())
-    failures += l.find("events kept for a later try") != std::string::npos;
-  EXPECT_EQ(failures, 1u);
+  EXPECT_EQ(test::count_lines(log_, "events kept for a later try"), 1u);
 
   collector_.set_down(false);
   settle(a, Analytics::kFirstRetrySeconds * 3);

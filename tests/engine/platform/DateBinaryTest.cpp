@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "tests/support/EnvOverride.h"
+
 namespace {
 
 using namespace std::chrono;
@@ -43,14 +45,15 @@ TEST(DateBinary, LocalKindSetsTheSignBitAndUtcKindDecodesToTheSameInstant) {
 }
 
 TEST(DateBinary, AValueWithNoZoneIsLocalWallClock) {
-  setenv("TZ", "UTC+02", 1);  // two hours behind UTC
-  tzset();
-  const SystemTime wall = utc(2024, 6, 15, 6);  // 06:00 on the wall clock
-  const int64_t ticks =
-      engine::kTicksToUnixEpoch +
-      duration_cast<seconds>(wall.time_since_epoch()).count() * engine::kTicksPerSecond;
-  EXPECT_EQ(engine::decode_date(ticks), utc(2024, 6, 15, 8));
-  unsetenv("TZ");
+  {
+    test::EnvOverride zone("TZ", "UTC+02");  // two hours behind UTC
+    tzset();
+    const SystemTime wall = utc(2024, 6, 15, 6);  // 06:00 on the wall clock
+    const int64_t ticks =
+        engine::kTicksToUnixEpoch +
+        duration_cast<seconds>(wall.time_since_epoch()).count() * engine::kTicksPerSecond;
+    EXPECT_EQ(engine::decode_date(ticks), utc(2024, 6, 15, 8));
+  }
   tzset();
 }
 

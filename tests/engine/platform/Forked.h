@@ -57,6 +57,9 @@ struct ForkedResult {
   int status = -1;  // exit status; 128 + signal when killed
   std::string out;  // what the function returned
   bool skipped() const { return status == 77; }
+  // Root writes read-only files anyway, so without either limit the case cannot be made real.
+  static constexpr const char* kWhySkipped =
+      "the child could not give up root (become uid 65534) or limit its file size here";
 };
 
 inline ForkedResult run_forked(const ChildLimits& limits,

@@ -59,7 +59,8 @@ TEST(NetworkTest, ARealEchoToLoopbackAnswersWithoutBlockingTheCaller) {
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("ping: no echo can be sent"), std::string::npos);
     EXPECT_EQ(first->time(), -1);
-    GTEST_SKIP() << log.lines()[0];
+    // Only the machine's settings can allow an echo socket; the fall-back is checked above.
+    GTEST_SKIP() << "no real echo on this machine: " << log.lines()[0];
   }
   EXPECT_GE(first->time(), 0);
   EXPECT_LT(first->time(), Network::kEchoTimeoutMs);

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include "tests/engine/platform/TempDir.h"
+#include "tests/support/EnvOverride.h"
 
 namespace engine {
 namespace {
@@ -107,13 +108,13 @@ TEST_F(NotificationsStoreTest, AnUnreadableFileIsReportedOnceAndForgotten) {
 
 TEST_F(NotificationsStoreTest, WithoutTheDesktopsTimerOneLineSaysSoAndEveryRecordIsKept) {
   // An empty PATH: neither systemd-run nor notify-send can be found, whatever this machine has.
-  const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
-  setenv("PATH", dir_.path().c_str(), 1);
   Notifications n = make(kNow);
-  n.set_desktop_delivery(true);
-  n.schedule({"A day", "x", 86400, "", "", ""});
-  n.schedule({"A week", "y", 7 * 86400, "", "", ""});
-  setenv("PATH", saved.c_str(), 1);
+  {
+    test::EnvOverride path("PATH", dir_.path().c_str());
+    n.set_desktop_delivery(true);
+    n.schedule({"A day", "x", 86400, "", "", ""});
+    n.schedule({"A week", "y", 7 * 86400, "", "", ""});
+  }
   EXPECT_EQ(n.scheduled().size(), 2u);
   ASSERT_EQ(log_.lines().size(), 1u);
   EXPECT_NE(log_.lines()[0].find("notifications are recorded but not shown"), std::string::npos);

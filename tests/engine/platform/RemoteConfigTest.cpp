@@ -10,6 +10,7 @@
 
 #include "tests/engine/platform/HttpWait.h"
 #include "tests/engine/platform/TempDir.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/LoopbackServer.h"
 
 namespace engine {
@@ -64,11 +65,7 @@ class RemoteConfigTest : public ::testing::Test {
   void fetch(RemoteConfig& rc, const std::string& path) {
     testing::wait_response(http_, rc.fetch(http_, server_.url(path)));
   }
-  size_t lines_naming(const std::string& text) const {
-    size_t n = 0;
-    for (const auto& l : log_.lines()) n += l.find(text) != std::string::npos;
-    return n;
-  }
+  size_t lines_naming(const std::string& text) const { return test::count_lines(log_, text); }
 
   Log log_;
   test::LoopbackServer server_;

@@ -13,6 +13,7 @@
 #include "tests/engine/platform/Forked.h"
 #include "tests/engine/platform/Sql.h"
 #include "tests/engine/platform/TempDir.h"
+#include "tests/support/LogLines.h"
 
 namespace engine {
 namespace {
@@ -443,11 +444,7 @@ std::filesystem::path with_wal(const std::filesystem::path& file) {
   return wal;
 }
 
-size_t count_lines(const Log& log, const std::string& text) {
-  return static_cast<size_t>(std::count_if(log.lines().begin(), log.lines().end(), [&](auto& l) {
-    return l.find(text) != std::string::npos;
-  }));
-}
+using test::count_lines;
 
 TEST_F(SettingsStoreTest, ARefusedWriteChangesNothingAndIsLoggedOnce) {
   auto store = open_store();
@@ -643,7 +640,7 @@ TEST(SettingsStoreUnwritableTest, TheChildsDataIsNeverMovedOrEmptied) {
       for (const auto& line : log.lines()) out += "\n" + line;
       return out;
     });
-    if (result.skipped()) GTEST_SKIP() << "cannot drop root privileges here";
+    if (result.skipped()) GTEST_SKIP() << result.kWhySkipped;
     ASSERT_EQ(result.status, 0) << result.out;
     const std::string seen = result.out.substr(0, result.out.find('\n'));
     EXPECT_EQ(seen, c.expected) << result.out;
@@ -677,7 +674,7 @@ TEST(SettingsStoreUnwritableTest, AReadOnlyStoreIsWrittenAgainOnceWritable) {
     store->set_failure_listener([&](const std::string& problem) { told += problem; });
     return std::to_string(store->read_only()) + " told=" + std::to_string(!told.empty());
   });
-  if (result.skipped()) GTEST_SKIP() << "cannot drop root privileges here";
+  if (result.skipped()) GTEST_SKIP() << result.kWhySkipped;
   EXPECT_EQ(result.out, "1 told=1") << "a read-only store tells its listener at once";
   fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
   Log log;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace engine::testing {
@@ -17,10 +18,7 @@ class TempDir : public ::test::TempDir {
   TempDir() : ::test::TempDir("rw-platform") {}
 };
 
-inline std::string read_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using ::test::read_file;
 
 inline void write_file(const std::filesystem::path& file, const std::string& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);

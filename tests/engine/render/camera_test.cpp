@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/Near.h"
 
 namespace {
 
@@ -51,8 +52,7 @@ TEST_P(CameraRoundTrip, ScreenToWorldAndBack) {
   Camera& c = camera(GetParam().at, GetParam().size);
   for (Vec2 px : {Vec2{0, 0}, Vec2{1280, 720}, Vec2{17.5f, 603.25f}, Vec2{640, 1}}) {
     const Vec2 back = c.world_to_screen(c.screen_to_world(px));
-    EXPECT_NEAR(back.x, px.x, 0.01);  // a hundredth of a pixel
-    EXPECT_NEAR(back.y, px.y, 0.01);
+    EXPECT_TRUE(test::near(back, px, 0.01));  // a hundredth of a pixel
   }
   for (Vec3 w : {Vec3{0, 0, 0}, Vec3{-3.5f, 2.25f, 0}, Vec3{100, -40, 0}}) {
     const Vec3 back = c.screen_to_world(c.world_to_screen(w));

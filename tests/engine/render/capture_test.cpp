@@ -4,6 +4,7 @@
 
 #include "engine/render/ImageCodec.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/LogLines.h"
 
 namespace {
 
@@ -39,10 +40,7 @@ TEST_F(Render, CaptureIsOpaqueAndShowsTheCameraBackground) {
 TEST_F(Render, WithoutACameraTheScreenIsBlackAndSaysWhy) {
   sprite("S", solid(rgba(255, 0, 0)));
   EXPECT_EQ(render->capture()->pixel(640, 360), rgba(0, 0, 0));
-  bool said = false;
-  for (const auto& l : game.log().lines())
-    said |= l.find("No camera is rendering") != std::string::npos;
-  EXPECT_TRUE(said);
+  EXPECT_GT(test::count_lines(game.log(), "No camera is rendering"), 0u);
 }
 
 TEST_F(Render, WritePngSavesTheFrameAndFailsCleanly) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/LogLines.h"
 
 namespace {
 
@@ -122,13 +123,8 @@ TEST_F(Render, MissingSpriteOrTextureDrawsNothingAndLogsOncePerComponent) {
     game.step();
     EXPECT_EQ(render->capture()->pixel(640, 360), rgba(0, 0, 0));
   }
-  int empty = 0, no_texture = 0;
-  for (const auto& line : game.log().lines()) {
-    if (line.find("/Empty has no sprite") != std::string::npos) ++empty;
-    if (line.find("/NoTexture has a sprite without a texture") != std::string::npos) ++no_texture;
-  }
-  EXPECT_EQ(empty, 1);
-  EXPECT_EQ(no_texture, 1);
+  EXPECT_EQ(test::count_lines(game.log(), "/Empty has no sprite"), 1u);
+  EXPECT_EQ(test::count_lines(game.log(), "/NoTexture has a sprite without a texture"), 1u);
 }
 
 }  // namespace

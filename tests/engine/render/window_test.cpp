@@ -10,13 +10,17 @@
 #include <string>
 
 #include "engine/render/WindowBackend.h"
+#include "tests/support/Display.h"
+#include "tests/support/EnvOverride.h"
 
 namespace {
 
-std::unique_ptr<engine::WindowBackend> open_window() {
+// Null with the reason in `error` when no window opens.
+std::unique_ptr<engine::WindowBackend> open_window(std::string& error) {
   try {
     return std::make_unique<engine::WindowBackend>(64, 32, "window test");
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    error = e.what();
     return nullptr;
   }
 }
@@ -29,8 +33,10 @@ void draw(engine::WindowBackend& w, const engine::Texture& t, float x) {
 }
 
 TEST(WindowBackend, AFrameThatRepeatsTheLastShownOneIsSkipped) {
-  auto window = open_window();
-  if (!window) GTEST_SKIP() << "no window can be opened here";
+  std::string error;
+  auto window = open_window(error);
+  if (!window && !test::why_no_window().empty()) GTEST_SKIP() << test::why_no_window();
+  ASSERT_NE(window, nullptr) << "no window opened: " << error;
   auto red = engine::Texture::create(8, 8);
   red->fill({255, 0, 0, 255});
   draw(*window, *red, 4);
@@ -56,10 +62,14 @@ TEST(WindowBackend, AFrameThatRepeatsTheLastShownOneIsSkipped) {
 }
 
 TEST(WindowBackend, CpuOnlyOpenGlTakesSdlsSoftwareRenderer) {
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-  auto window = open_window();
-  unsetenv("LIBGL_ALWAYS_SOFTWARE");
-  if (!window) GTEST_SKIP() << "no window can be opened here";
+  std::string error;
+  std::unique_ptr<engine::WindowBackend> window;
+  {
+    test::EnvOverride cpu_only("LIBGL_ALWAYS_SOFTWARE", "1");
+    window = open_window(error);
+  }
+  if (!window && !test::why_no_window().empty()) GTEST_SKIP() << test::why_no_window();
+  ASSERT_NE(window, nullptr) << "no window opened: " << error;
   EXPECT_FALSE(window->accelerated());
   EXPECT_EQ(window->renderer_choice(),
             "Window renderer: software (OpenGL on this display would run on the CPU)");

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/Near.h"
 
 namespace test {
 namespace {
@@ -145,8 +146,7 @@ TEST_F(OneCallTween, AYoyoShakePlaysEveryOtherPassBackwardsForever) {
   run(0.2);
   const Vec3 forward = o.position();
   run(0.6);  // 0.8 s: 0.2 s before the end of the backward pass
-  EXPECT_NEAR(o.position().x, forward.x, kNear);
-  EXPECT_NEAR(o.position().y, forward.y, kNear);
+  EXPECT_TRUE(test::near(o.position().xy(), forward.xy(), kNear));
   run(0.2);  // every pass ends at rest
   EXPECT_NEAR(o.position().length(), 0, kNear);
   run(20);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Near.h"
+
 namespace engine {
 namespace {
 
@@ -125,14 +127,11 @@ TEST(Shake, SampleStartsAtRestAndVisitsWaypointsAtEqualSteps) {
   const std::vector<Vec2> offsets{{1, 0}, {-0.5f, 0.5f}, {0, 0}};
   EXPECT_EQ(shake_sample(offsets, 0), (Vec2{0, 0}));
   const Vec2 first = shake_sample(offsets, 1.0f / 3);
-  EXPECT_NEAR(first.x, 1, 1e-5);
-  EXPECT_NEAR(first.y, 0, 1e-5);
+  EXPECT_TRUE(test::near(first, {1, 0}, 1e-5));
   const Vec2 half_way_back = shake_sample(offsets, 0.5f);  // middle of the second step
-  EXPECT_NEAR(half_way_back.x, 0.25f, 1e-5);
-  EXPECT_NEAR(half_way_back.y, 0.25f, 1e-5);
+  EXPECT_TRUE(test::near(half_way_back, {0.25f, 0.25f}, 1e-5));
   const Vec2 early = shake_sample(offsets, 1.0f / 6);  // middle of the first step, out of rest
-  EXPECT_NEAR(early.x, 0.5f, 1e-5);
-  EXPECT_NEAR(early.y, 0, 1e-5);
+  EXPECT_TRUE(test::near(early, {0.5f, 0}, 1e-5));
   EXPECT_EQ(shake_sample(offsets, 1), (Vec2{0, 0}));
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/tween/Easing.h"
 #include "tests/engine/tween/TweenFixture.h"
+#include "tests/support/Near.h"
 
 namespace test {
 namespace {
@@ -108,8 +109,7 @@ TEST_F(Tweening, FromJumpsToTheGivenValuesAndComesBack) {
   run(0.5);
   EXPECT_EQ(o.position(), (Vec3{8, -2, 3}));
   run(0.5);
-  EXPECT_NEAR(o.position().x, 4.5f, kNear);
-  EXPECT_NEAR(o.position().y, 0, kNear);
+  EXPECT_TRUE(test::near(o.position().xy(), {4.5f, 0}, kNear));
   run(0.5);
   EXPECT_EQ(o.position(), (Vec3{1, 2, 3}));
 }

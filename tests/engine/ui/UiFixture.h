@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/LogLines.h"
 
 namespace test {
 
@@ -78,11 +79,7 @@ struct UiGame : ::testing::Test {
     down(p);
     up(p);
   }
-  bool logged(const std::string& text) {
-    for (const auto& l : game.log().lines())
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool logged(const std::string& text) { return count_lines(game.log(), text) > 0; }
 };
 
 }  // namespace test

@@ -2,6 +2,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/support/Near.h"
 
 namespace {
 
@@ -11,13 +12,6 @@ using engine::RectTransform;
 using engine::Vec2;
 
 using Ui = test::UiGame;
-
-void expect_rect(Rect r, Rect want) {
-  EXPECT_NEAR(r.x, want.x, 1e-3);
-  EXPECT_NEAR(r.y, want.y, 1e-3);
-  EXPECT_NEAR(r.w, want.w, 1e-3);
-  EXPECT_NEAR(r.h, want.h, 1e-3);
-}
 
 struct Placement {
   const char* name;
@@ -39,7 +33,7 @@ TEST_P(Anchors, PlaceTheRectangleOnTheScreen) {
   r.set_pivot(p.pivot);
   r.set_anchored_position(p.position);
   r.set_size_delta(p.size);
-  expect_rect(r.screen_rect(), p.screen);
+  EXPECT_TRUE(test::near(r.screen_rect(), p.screen));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,11 +77,13 @@ TEST_F(Ui, ChildrenNestAndScaleAboutThePivot) {
   Object& c = canvas();
   Object& panel = rect("Panel", c, {100, 0}, {400, 200});
   Object& child = rect("Child", panel, {0, 0}, {100, 50}, {1, 1});  // centred on the top-right
-  expect_rect(child.get_component<RectTransform>()->screen_rect(), {890, 235, 100, 50});
+  EXPECT_TRUE(test::near(child.get_component<RectTransform>()->screen_rect(), {890, 235, 100, 50}));
   panel.set_local_scale({0.5f, 0.5f, 1});
   // The panel shrinks about its centre (740, 360); the child's centre moves halfway there.
-  expect_rect(panel.get_component<RectTransform>()->screen_rect(), {640, 310, 200, 100});
-  expect_rect(child.get_component<RectTransform>()->screen_rect(), {815, 297.5f, 50, 25});
+  EXPECT_TRUE(
+      test::near(panel.get_component<RectTransform>()->screen_rect(), {640, 310, 200, 100}));
+  EXPECT_TRUE(
+      test::near(child.get_component<RectTransform>()->screen_rect(), {815, 297.5f, 50, 25}));
   panel.set_local_scale({0, 0, 1});
   EXPECT_EQ(child.get_component<RectTransform>()->screen_rect().w, 0);
 }
@@ -99,7 +95,7 @@ TEST_F(Ui, ObjectsWithoutARectFillTheirParent) {
   Object& leaf = rect("Leaf", group, {0, 0}, {0, 0});
   leaf.get_component<RectTransform>()->set_anchor_min({0, 0});
   leaf.get_component<RectTransform>()->set_anchor_max({1, 1});
-  expect_rect(leaf.get_component<RectTransform>()->screen_rect(), {440, 260, 400, 200});
+  EXPECT_TRUE(test::near(leaf.get_component<RectTransform>()->screen_rect(), {440, 260, 400, 200}));
 }
 
 TEST_F(Ui, VerticalLayoutStacksChildrenAndSizesItsContent) {
@@ -115,9 +111,9 @@ TEST_F(Ui, VerticalLayoutStacksChildrenAndSizesItsContent) {
   hidden.set_active(false);
   Object& b = rect("B", list, {999, 999}, {50, 60});
   // Content: 20 + 40 + 10 + 60 + 30 = 160 tall, from the top of the screen down.
-  expect_rect(lr->screen_rect(), {490, 0, 300, 160});
-  expect_rect(a.get_component<RectTransform>()->screen_rect(), {495, 20, 280, 40});
-  expect_rect(b.get_component<RectTransform>()->screen_rect(), {495, 70, 280, 60});
+  EXPECT_TRUE(test::near(lr->screen_rect(), {490, 0, 300, 160}));
+  EXPECT_TRUE(test::near(a.get_component<RectTransform>()->screen_rect(), {495, 20, 280, 40}));
+  EXPECT_TRUE(test::near(b.get_component<RectTransform>()->screen_rect(), {495, 70, 280, 60}));
   hidden.set_active(true);
   EXPECT_NEAR(lr->screen_rect().h, 670, 1e-3);
 }

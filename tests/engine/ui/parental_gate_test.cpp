@@ -8,6 +8,7 @@
 #include "engine/ui/ParentalGate.h"
 #include "engine/ui/Toasts.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/support/EnvOverride.h"
 
 namespace {
 
@@ -155,12 +156,10 @@ TEST_F(Gate, ASecondLinkReplacesTheFirstWhichNeverOpens) {
 TEST_F(Gate, ALinkThatCannotOpenSaysSoInAToast) {
   game.links().set_gated(false);
   game.links().set_launch(true);
-  const std::string empty_path = "/nonexistent-rw-bin";
-  const char* old = getenv("PATH");
-  const std::string saved = old ? old : "";
-  setenv("PATH", empty_path.c_str(), 1);
-  game.links().open(kPrivacy);
-  setenv("PATH", saved.c_str(), 1);
+  {
+    test::EnvOverride path("PATH", "/nonexistent-rw-bin");
+    game.links().open(kPrivacy);
+  }
   game.step();
   const auto& toasts = game.subsystem<engine::Toasts>()->shown();
   ASSERT_EQ(toasts.size(), 1u);

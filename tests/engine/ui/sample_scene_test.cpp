@@ -12,6 +12,7 @@
 #include "engine/scene/Install.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/support/Display.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ TEST_F(Sample, OffscreenFrameMatchesTheExpectedPicture) {
     ASSERT_TRUE(engine::write_file(kExpected, engine::encode_png(*frame)));
     GTEST_SKIP() << "wrote " << kExpected;
   }
-  ASSERT_TRUE(std::filesystem::exists(kExpected)) << "no expected picture; see the file header";
+  ASSERT_TRUE(std::filesystem::exists(kExpected))
+      << kExpected << " is missing: regenerate it as the file header says";
   auto expected = engine::load_image_file(kExpected, kExpected.string());
   ASSERT_EQ(expected->width(), frame->width());
   ASSERT_EQ(expected->height(), frame->height());
@@ -95,7 +97,8 @@ TEST(SampleWindow, WindowBackendDrawsTheSample) {
   try {
     render = &engine::install_render(game, options);
   } catch (const std::exception& e) {
-    GTEST_SKIP() << "no window can be opened here: " << e.what();
+    if (!test::why_no_window().empty()) GTEST_SKIP() << test::why_no_window();
+    FAIL() << "no window opened: " << e.what();
   }
   engine::install_ui(game);
   engine::install_scene(game, engine::BuildList{}).load_file_now(kScene);

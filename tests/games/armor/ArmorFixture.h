@@ -10,11 +10,10 @@
 #include "engine/core/Object.h"
 #include "engine/time/Routine.h"
 #include "games/armor/Armor_MainController.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/TestGame.h"
 
 namespace armortest {
-
-inline constexpr float kNear = 1e-3f;
 
 using Counter = int32_t Armor_MainController::*;
 using PhaseRoutine = engine::Routine<> (Armor_MainController::*)();
@@ -22,9 +21,6 @@ using PhaseRoutine = engine::Routine<> (Armor_MainController::*)();
 class ArmorFixture : public ::testing::Test {
  protected:
   void open(const std::string& scene = "tests/fixtures/armor/phases.scene.json") {
-    t.game().log().add_listener([this](engine::LogLevel level, const std::string& line) {
-      if (level == engine::LogLevel::Error) errors.push_back(line);
-    });
     t.load(scene);
     t.step();  // components start
     controller = Armor_MainController::instance;
@@ -49,13 +45,7 @@ class ArmorFixture : public ::testing::Test {
 
   test::TestGame t;
   Armor_MainController* controller = nullptr;
-  std::vector<std::string> errors;
+  test::ErrorLines errors{t.game().log()};
 };
-
-inline void expect_near(engine::Vec3 got, engine::Vec3 want, const std::string& what = {}) {
-  EXPECT_NEAR(got.x, want.x, kNear) << what;
-  EXPECT_NEAR(got.y, want.y, kNear) << what;
-  EXPECT_NEAR(got.z, want.z, kNear) << what;
-}
 
 }  // namespace armortest

@@ -20,12 +20,13 @@
 #include "app/StateDump.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/Screens.h"
 #include "tests/support/StateQuery.h"
 #include "tests/support/TestGame.h"
 
 namespace {
 
-using test::colours_in;
 using test::component_of;
 using test::object_at;
 
@@ -66,10 +67,7 @@ constexpr double kEnd = 38;
 
 class ArmorScene : public ::testing::Test {
  protected:
-  ArmorScene() { fs::create_directories(screens_); }
-
   test::TestGame t_;
-  fs::path screens_ = fs::path(RW_BINARY_DIR) / "e2e-screens";
 };
 
 TEST_F(ArmorScene, EveryPieceDraggedOntoItsSlotReachesTheFinale) {
@@ -77,20 +75,16 @@ TEST_F(ArmorScene, EveryPieceDraggedOntoItsSlotReachesTheFinale) {
   app::open_scene(game, kScene);
   const app::Script script = app::Script::load(fs::path(RW_SOURCE_DIR) / kScript);
   app::ScriptPlayer player(game, script.steps);
-  auto* render = game.subsystem<engine::RenderSystem>();
-  ASSERT_NE(render, nullptr);
-
   std::size_t next_shot = 0;
   while (game.clock().real_time() < kEnd - 1e-9) {
     test::step_with_script(game, player);
     if (next_shot < kShots.size() && game.clock().real_time() >= kShots[next_shot].at - 1e-9) {
       const Shot& shot = kShots[next_shot++];
-      ASSERT_TRUE(render->write_png(screens_ / shot.file)) << shot.file;
-      EXPECT_GT(colours_in(screens_ / shot.file), 20u) << shot.file << " looks blank";
+      ASSERT_TRUE(test::write_screen(game, shot.file));
     }
   }
   EXPECT_EQ(next_shot, kShots.size());
-  std::cout << "[ screens  ] " << screens_.string() << "\n";
+  std::cout << "[ screens  ] " << test::screens_dir().string() << "\n";
 
   const ordered_json state = app::build_state(game);
   EXPECT_EQ(state["scene"]["name"], "Armor");
@@ -134,10 +128,7 @@ TEST_F(ArmorScene, EveryPieceDraggedOntoItsSlotReachesTheFinale) {
   int snaps = 0;
   for (const auto& s : state["sounds"]) snaps += s["clip"] == "sounds/place.wav";
   EXPECT_EQ(snaps, 17) << "one snap per piece";
-  for (const auto& line : state["log"]) {
-    const std::string l = line;
-    EXPECT_EQ(l.find("rror"), std::string::npos) << l;
-  }
+  for (const std::string& line : test::error_like_lines(state["log"])) ADD_FAILURE() << line;
 }
 
 }  // namespace

@@ -12,12 +12,12 @@
 #include "engine/ui/Image.h"
 #include "shell/tweens/MoveTweenHelper.h"
 #include "tests/games/armor/ArmorFixture.h"
+#include "tests/support/Near.h"
 
 namespace {
 
 using armortest::ArmorFixture;
 using armortest::Counter;
-using armortest::expect_near;
 using armortest::PhaseRoutine;
 using AMC = Armor_MainController;
 
@@ -48,9 +48,11 @@ TEST_F(ArmorPhases, LastPhaseResetsTheRobotThenTheFinaleFadesTheCover) {
   const double reset = t.seconds_until(3, [&] { return helper->enabled(); });
   EXPECT_NEAR(reset, 2.0, kFrame + 1e-6);
   t.step();
-  expect_near(at("/Robot").local_position(), {0, -6, 0}, "the helper's move jumped to its start");
+  EXPECT_TRUE(test::near(at("/Robot").local_position(), {0, -6, 0}))
+      << "the helper's move jumped to its start";
   t.advance(1.1);
-  expect_near(at("/Robot").local_position(), {0, 0, 0}, "and came back to where it was reset");
+  EXPECT_TRUE(test::near(at("/Robot").local_position(), {0, 0, 0}))
+      << "and came back to where it was reset";
 
   // The cover and the stage appear together 5 s after the last piece.
   const double cover =

@@ -21,12 +21,12 @@
 #include "app/StateDump.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/support/Screens.h"
 #include "tests/support/StateQuery.h"
 #include "tests/support/TestGame.h"
 
 namespace {
 
-using test::colours_in;
 using test::component_of;
 using test::object_at;
 
@@ -59,10 +59,7 @@ constexpr double kEnd = 39;
 
 class AssemblerScene : public ::testing::Test {
  protected:
-  AssemblerScene() { fs::create_directories(screens_); }
-
   test::TestGame t_;
-  fs::path screens_ = fs::path(RW_BINARY_DIR) / "e2e-screens";
 };
 
 TEST_F(AssemblerScene, EveryPartDraggedOntoItsSlotReachesTheSecondStage) {
@@ -70,22 +67,17 @@ TEST_F(AssemblerScene, EveryPartDraggedOntoItsSlotReachesTheSecondStage) {
   app::open_scene(game, kScene);
   const app::Script script = app::Script::load(fs::path(RW_SOURCE_DIR) / kScript);
   app::ScriptPlayer player(game, script.steps);
-  auto* render = game.subsystem<engine::RenderSystem>();
-  ASSERT_NE(render, nullptr);
-
   std::size_t next_shot = 0;
   while (game.clock().real_time() < kEnd - 1e-9) {
     test::step_with_script(game, player);
     if (next_shot < kShots.size() && game.clock().real_time() >= kShots[next_shot].at - 1e-9) {
       const Shot& shot = kShots[next_shot++];
-      ASSERT_TRUE(render->write_png(screens_ / shot.file)) << shot.file;
-      if (!shot.covered) {
-        EXPECT_GT(colours_in(screens_ / shot.file), 20u) << shot.file << " looks blank";
-      }
+      ASSERT_TRUE(test::write_screen(game, shot.file,
+                                     shot.covered ? test::Screen::MayBeFlat : test::Screen::Drawn));
     }
   }
   EXPECT_EQ(next_shot, kShots.size());
-  std::cout << "[ screens  ] " << screens_.string() << "\n";
+  std::cout << "[ screens  ] " << test::screens_dir().string() << "\n";
 
   const ordered_json state = app::build_state(game);
   for (std::size_t g = 0; g < kGroups.size(); ++g) {

@@ -13,6 +13,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "games/assembler/Assembler_MainController.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/Near.h"
 #include "tests/support/TestGame.h"
 
 namespace {
@@ -22,20 +24,10 @@ using Counter = int32_t AMC::*;
 using GroupRoutine = engine::Routine<> (AMC::*)();
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr float kNear = 1e-3f;
-
-void expect_near(engine::Vec3 got, engine::Vec3 want, const std::string& what = {}) {
-  EXPECT_NEAR(got.x, want.x, kNear) << what;
-  EXPECT_NEAR(got.y, want.y, kNear) << what;
-  EXPECT_NEAR(got.z, want.z, kNear) << what;
-}
 
 class AssemblerPhases : public ::testing::Test {
  protected:
   void SetUp() override {
-    t.game().log().add_listener([this](engine::LogLevel level, const std::string& line) {
-      if (level == engine::LogLevel::Error) errors.push_back(line);
-    });
     t.load("tests/fixtures/placement/assembler_phases.scene.json");
     t.step();  // components start
     controller = AMC::instance;
@@ -63,7 +55,7 @@ class AssemblerPhases : public ::testing::Test {
 
   test::TestGame t;
   AMC* controller = nullptr;
-  std::vector<std::string> errors;
+  test::ErrorLines errors{t.game().log()};
 };
 
 TEST_F(AssemblerPhases, LastGroupShowsTheCoverSwapsTheStagesAndFadesTheCover) {
@@ -98,7 +90,7 @@ TEST_F(AssemblerPhases, LastGroupShowsTheCoverSwapsTheStagesAndFadesTheCover) {
   t.advance(2.0);
   EXPECT_TRUE(controller->is_fading()) << "nothing stops it";
   EXPECT_NEAR(cover().color().a, -0.5f, 0.02f) << "not clamped";
-  expect_near(at("/Robot").position(), robot);
+  EXPECT_TRUE(test::near(at("/Robot").position(), robot));
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Game.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/TestGame.h"
 
 namespace colouringtest {
@@ -18,12 +19,6 @@ inline std::string fixture(const std::string& name) {
 
 class ColouringGame : public test::TestGame {
  public:
-  ColouringGame() {
-    game().log().add_listener([this](engine::LogLevel level, const std::string& line) {
-      if (level == engine::LogLevel::Error) errors.push_back(line);
-    });
-  }
-
   engine::SpriteRenderer& renderer(const std::string& path) {
     engine::Object* o = find(path);
     if (!o) throw std::runtime_error("no object at " + path);
@@ -40,7 +35,7 @@ class ColouringGame : public test::TestGame {
     return n;
   }
 
-  std::vector<std::string> errors;
+  test::ErrorLines errors{game().log()};
 };
 
 }  // namespace colouringtest

@@ -25,12 +25,12 @@
 #include "app/StateDump.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/support/Screens.h"
 #include "tests/support/StateQuery.h"
 #include "tests/support/TestGame.h"
 
 namespace {
 
-using test::colours_in;
 using test::component_of;
 using test::object_at;
 
@@ -58,10 +58,7 @@ std::string hex(const ordered_json& rgba) {
 
 class ColouringFlow : public ::testing::Test {
  protected:
-  ColouringFlow() { fs::create_directories(screens_); }
-
   test::TestGame t_;
-  fs::path screens_ = fs::path(RW_BINARY_DIR) / "e2e-screens";
 };
 
 TEST_F(ColouringFlow, PaintEveryPieceBuyAColourShareAndGoBack) {
@@ -72,23 +69,18 @@ TEST_F(ColouringFlow, PaintEveryPieceBuyAColourShareAndGoBack) {
       app::Script::load(fs::path(RW_SOURCE_DIR) / "tests/e2e/colouring.script.json");
   script.check_calls(game.types());
   app::ScriptPlayer player(game, script.steps);
-  auto* render = game.subsystem<engine::RenderSystem>();
-  ASSERT_NE(render, nullptr);
-
   ordered_json painted;  // the state just before the back button
   std::size_t next_shot = 0;
   while (game.clock().real_time() < 13) {
     test::step_with_script(game, player);
     const double now = game.clock().real_time();
     if (next_shot < kShots.size() && now >= kShots[next_shot].at - 1e-9) {
-      const fs::path shot = screens_ / kShots[next_shot++].file;
-      ASSERT_TRUE(render->write_png(shot)) << shot;
-      EXPECT_GT(colours_in(shot), 20u) << shot << " looks blank";
+      ASSERT_TRUE(test::write_screen(game, kShots[next_shot++].file));
     }
     if (painted.is_null() && now >= 10.9) painted = app::build_state(game);
   }
   EXPECT_EQ(next_shot, kShots.size());
-  std::cout << "[ screens  ] " << screens_.string() << "\n";
+  std::cout << "[ screens  ] " << test::screens_dir().string() << "\n";
 
   ASSERT_EQ(painted["scene"]["name"], "Colouring");
   // Each piece shows the tint its number of taps gives (the fifth tap starts the cycle again).

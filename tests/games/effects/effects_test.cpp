@@ -29,6 +29,8 @@
 #include "games/effects/WheelRot.h"
 #include "games/effects/headEffect.h"
 #include "games/placement/Drag.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/Near.h"
 #include "tests/support/TestGame.h"
 
 namespace {
@@ -36,11 +38,7 @@ namespace {
 constexpr float kNear = 1e-3f;
 
 struct Rig {
-  explicit Rig(test::TestGame& t) : t(t), w(t.game().world()) {
-    t.game().log().add_listener([this](engine::LogLevel level, const std::string& line) {
-      if (level == engine::LogLevel::Error) errors.push_back(line);
-    });
-  }
+  explicit Rig(test::TestGame& t) : t(t), w(t.game().world()) {}
   engine::AudioSource& sound(const std::string& name, const char* clip = "sounds/click.wav") {
     auto& s = w.create(name).add_component<engine::AudioSource>();
     s.set_clip(std::static_pointer_cast<engine::AudioClip>(t.game().assets().load("clip", clip)));
@@ -62,7 +60,7 @@ struct Rig {
   }
   test::TestGame& t;
   engine::World& w;
-  std::vector<std::string> errors;
+  test::ErrorLines errors{t.game().log()};
 };
 
 // ---------------------------------------------------------------- FinalScene
@@ -89,8 +87,7 @@ TEST_P(Bites, LandOnlyStrictlyInsideThePlateAndAlwaysLog) {
   EXPECT_EQ(rig.lines("Rect End"), 1);
   if (bites) {
     engine::Object* bite = rig.w.find("DepthMask(Clone)");
-    EXPECT_NEAR(bite->position().x, GetParam().x, kNear);
-    EXPECT_NEAR(bite->position().y, GetParam().y, kNear);
+    EXPECT_TRUE(test::near(bite->position().xy(), {GetParam().x, GetParam().y}, kNear));
     EXPECT_EQ(bite->position().z, 0);
   }
   const auto& log = t.game().log().lines();
@@ -133,8 +130,7 @@ TEST(Bites, PileUpOneMaskPerTouchAndTheCursorComesBack) {
   }
   EXPECT_EQ(rig.count("DepthMask(Clone)"), 3);
   EXPECT_EQ(raised, 3);
-  EXPECT_NEAR(eat.last_touch().x, 0, kNear);
-  EXPECT_NEAR(eat.last_touch().y, -40.0f / 72, kNear);
+  EXPECT_TRUE(test::near(eat.last_touch().xy(), {0, -40.0f / 72}, kNear));
   EXPECT_TRUE(rig.errors.empty()) << rig.errors.front();
 }
 
@@ -196,8 +192,7 @@ TEST(MoneyTransfer, TakesEachPlayerAndSlidesTheNextSignInASecondLater) {
   EXPECT_FALSE(bank.indicator->enabled());
   EXPECT_TRUE(bank.hit->is_playing());
   EXPECT_EQ(coin.get_component<Drag>(), nullptr) << "it can no longer be dragged";
-  EXPECT_NEAR(coin.position().x, 3, kNear);
-  EXPECT_NEAR(coin.position().y, -1, kNear);
+  EXPECT_TRUE(test::near(coin.position().xy(), {3, -1}, kNear));
   EXPECT_NEAR(coin.local_scale().x, 0.8f, kNear);
   EXPECT_EQ(coin.get_component<engine::SpriteRenderer>()->sorting_order(), 3);
   t.advance(0.9);
@@ -355,8 +350,7 @@ TEST(FaceEffects, EndsceneWithoutTheSecondBurstPlaysNeitherSound) {
   EXPECT_EQ(rig.played("/task5"), 1);
   EXPECT_EQ(rig.played("/task4"), 1);
   t.advance(1.05);
-  EXPECT_NEAR(rig.w.find("next")->position().x, 8.91f, kNear);
-  EXPECT_NEAR(rig.w.find("next")->position().y, -1.14f, kNear);
+  EXPECT_TRUE(test::near(rig.w.find("next")->position().xy(), {8.91f, -1.14f}, kNear));
 }
 
 }  // namespace

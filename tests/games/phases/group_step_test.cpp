@@ -14,12 +14,13 @@
 #include "engine/tween/Tweens.h"
 #include "games/armor/Armor_MainController.h"
 #include "games/assembler/Assembler_MainController.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/Near.h"
 #include "tests/support/TestGame.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr float kNear = 1e-3f;
 
 struct Step {
   int parts;
@@ -69,18 +70,9 @@ const Scene kScenes[] = {
                 {4, "/Parts2", {"/Other2", "/Parts1"}, {-3.8f, 0, 0.5f}}}),
 };
 
-void expect_near(engine::Vec3 got, engine::Vec3 want, const std::string& what = {}) {
-  EXPECT_NEAR(got.x, want.x, kNear) << what;
-  EXPECT_NEAR(got.y, want.y, kNear) << what;
-  EXPECT_NEAR(got.z, want.z, kNear) << what;
-}
-
 class GroupStep : public ::testing::TestWithParam<Scene> {
  protected:
   void SetUp() override {
-    t.game().log().add_listener([this](engine::LogLevel level, const std::string& line) {
-      if (level == engine::LogLevel::Error) errors.push_back(line);
-    });
     t.load(GetParam().fixture);
     t.step();  // components start
     ASSERT_NE(GetParam().instance(), nullptr);
@@ -104,7 +96,7 @@ class GroupStep : public ::testing::TestWithParam<Scene> {
   }
 
   test::TestGame t;
-  std::vector<std::string> errors;
+  test::ErrorLines errors{t.game().log()};
 };
 
 TEST_P(GroupStep, StartResetsTheCountersAndTheInstanceGoesWithItsController) {
@@ -123,7 +115,7 @@ TEST_P(GroupStep, EachStepSlidesTheRobotAndSwapsTheGroups) {
     t.step();
     EXPECT_TRUE(shown(s.hidden)) << "one part short changes nothing";
     EXPECT_FALSE(robot_moving());
-    expect_near(at("/Robot").position(), before);
+    EXPECT_TRUE(test::near(at("/Robot").position(), before));
 
     place(i);
     EXPECT_FALSE(shown(s.hidden)) << "the finished group goes at once";
@@ -131,13 +123,14 @@ TEST_P(GroupStep, EachStepSlidesTheRobotAndSwapsTheGroups) {
 
     t.advance(1.0);
     const engine::Vec3 half = before + (s.robot_after - before) * 0.5f;
-    EXPECT_NEAR(at("/Robot").position().x, half.x, 0.05f) << "linear: halfway after 1 s";
-    EXPECT_NEAR(at("/Robot").position().y, half.y, 0.05f);
+    EXPECT_TRUE(test::near(at("/Robot").position().xy(), half.xy(), 0.05))
+        << "linear: halfway after 1 s";
 
     const double took = t.seconds_until(3, [&] { return shown(s.shown.front()); }) + 1.0;
     EXPECT_NEAR(took, 2.5, kFrame + 1e-6) << "the next group 2.5 s after the last part";
     for (const std::string& o : s.shown) EXPECT_TRUE(shown(o)) << o;
-    expect_near(at("/Robot").position(), s.robot_after, "named axis moved, the others kept");
+    EXPECT_TRUE(test::near(at("/Robot").position(), s.robot_after))
+        << "named axis moved, the others kept";
     EXPECT_FALSE(robot_moving());
   }
   EXPECT_TRUE(errors.empty()) << errors.front();
@@ -157,7 +150,7 @@ TEST_P(GroupStep, ACounterPastItsThresholdDoesNothing) {
   EXPECT_EQ(GetParam().counter(0), s.parts + 1);
   EXPECT_FALSE(shown(next));
   EXPECT_FALSE(robot_moving());
-  expect_near(at("/Robot").position(), {5, 5, 0});
+  EXPECT_TRUE(test::near(at("/Robot").position(), {5, 5, 0}));
 }
 
 TEST_P(GroupStep, AControllerGoneDuringThePauseStopsTheStepWithOneLine) {

@@ -13,18 +13,14 @@
 #include "engine/render/SpriteRenderer.h"
 #include "games/armor/Armor_MainController.h"
 #include "games/assembler/Assembler_MainController.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/TestGame.h"
 
 namespace placementtest {
 
-inline constexpr float kNear = 1e-3f;
-
 class PlacementFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    t.game().log().add_listener([this](engine::LogLevel level, const std::string& line) {
-      if (level == engine::LogLevel::Error) errors.push_back(line);
-    });
     t.load("tests/fixtures/placement/placement.scene.json");
     t.step();  // components start
     ASSERT_NE(Assembler_MainController::instance, nullptr);
@@ -47,13 +43,7 @@ class PlacementFixture : public ::testing::Test {
   std::size_t sounds_played() { return t.state()["sounds"].size(); }
 
   test::TestGame t;
-  std::vector<std::string> errors;
+  test::ErrorLines errors{t.game().log()};
 };
-
-inline void expect_near(engine::Vec3 got, engine::Vec3 want, const std::string& what = {}) {
-  EXPECT_NEAR(got.x, want.x, kNear) << what;
-  EXPECT_NEAR(got.y, want.y, kNear) << what;
-  EXPECT_NEAR(got.z, want.z, kNear) << what;
-}
 
 }  // namespace placementtest

@@ -15,10 +15,10 @@
 #include "games/placement/Drag.h"
 #include "shell/settings/GameManager.h"
 #include "tests/games/placement/PlacementFixture.h"
+#include "tests/support/Near.h"
 
 namespace {
 
-using placementtest::expect_near;
 using placementtest::PlacementFixture;
 using AMC = Assembler_MainController;
 using ArmC = Armor_MainController;
@@ -55,20 +55,20 @@ TEST_F(Placement, HeldPartIsEnlargedOnTopAndJumpsBackWhenDroppedOffItsSlot) {
   t.input().queue_pointer_move({700, 300});
   t.step();
   EXPECT_EQ(sprite(part).sorting_order(), 2000);
-  expect_near(at(part).local_scale(), {120, 120, 120});
-  expect_near(GameManager::Instance().is_old_position, home, "the pick-up point");
+  EXPECT_TRUE(test::near(at(part).local_scale(), {120, 120, 120}));
+  EXPECT_TRUE(test::near(GameManager::Instance().is_old_position, home)) << "the pick-up point";
   EXPECT_GT(at(part).position().y, home.y + 1) << "the part follows the finger";
 
   engine::Object& effect = *AMC::instance->Follow_effect;
   EXPECT_TRUE(effect.active_self());
   EXPECT_EQ(effect.parent(), &at(part));
-  expect_near(effect.local_position(), {0, 0, 0});
-  expect_near(effect.local_scale(), {2.5f, 2.5f, 2.5f});
+  EXPECT_TRUE(test::near(effect.local_position(), {0, 0, 0}));
+  EXPECT_TRUE(test::near(effect.local_scale(), {2.5f, 2.5f, 2.5f}));
 
   t.up();
-  expect_near(at(part).position(), home, "back at once, no tween");
+  EXPECT_TRUE(test::near(at(part).position(), home)) << "back at once, no tween";
   EXPECT_EQ(sprite(part).sorting_order(), 1500);
-  expect_near(at(part).local_scale(), {96, 96, 96});
+  EXPECT_TRUE(test::near(at(part).local_scale(), {96, 96, 96}));
   EXPECT_TRUE(t.input().cursor_visible());
   EXPECT_EQ(counters(), std::vector<int32_t>(8, 0));
   EXPECT_TRUE(errors.empty()) << errors.front();
@@ -90,7 +90,8 @@ TEST_F(Placement, DragKeepsTheFingersOffsetAndRaisesItsNotifications) {
   t.input().queue_pointer_move(grip + engine::Vec2{144, 0});
   t.step();
   const float units = 144 / camera.pixels_per_unit();
-  expect_near(at(part).position(), home + engine::Vec3{units, 0, 0}, "offset kept, depth kept");
+  EXPECT_TRUE(test::near(at(part).position(), home + engine::Vec3{units, 0, 0}))
+      << "offset kept, depth kept";
   EXPECT_EQ(heard.front(), "down");
   EXPECT_EQ(heard.back(), "move");
 
@@ -120,7 +121,8 @@ TEST_F(Placement, EachSlotTypeRaisesItsOwnCounterAndShowsTheFinishedPart) {
     EXPECT_EQ(sounds_played(), sounds + 1);
     EXPECT_EQ(t.state()["sounds"].back()["clip"], "sounds/place.wav");
     engine::Object& hit = at("/HitEffect");
-    expect_near(hit.position(), at(slot).position(), "the hit effect plays on the slot");
+    EXPECT_TRUE(test::near(hit.position(), at(slot).position()))
+        << "the hit effect plays on the slot";
     EXPECT_TRUE(hit.get_component<engine::ParticleSystem>()->is_playing());
 
     std::vector<int32_t> want = before;
@@ -143,7 +145,7 @@ TEST_F(Placement, OnlyAnExactNameMatchPlacesAndASlotFiresOnce) {
   const engine::Vec3 wrong_home = at("/Loose/arm").position();
   drag("/Loose/arm", slot);
   EXPECT_TRUE(at("/Loose/arm").active_self()) << "case matters";
-  expect_near(at("/Loose/arm").position(), wrong_home, "jumped back");
+  EXPECT_TRUE(test::near(at("/Loose/arm").position(), wrong_home)) << "jumped back";
   drag("/Loose/Part3", slot);
   EXPECT_TRUE(at("/Loose/Part3").active_self()) << "another part's slot takes nothing";
   EXPECT_TRUE(sprite(slot).enabled());
@@ -156,7 +158,7 @@ TEST_F(Placement, OnlyAnExactNameMatchPlacesAndASlotFiresOnce) {
   const engine::Vec3 spare_home = at("/Spare/Arm").position();
   drag("/Spare/Arm", slot);
   EXPECT_TRUE(at("/Spare/Arm").active_self()) << "the filled slot has no collider left";
-  expect_near(at("/Spare/Arm").position(), spare_home);
+  EXPECT_TRUE(test::near(at("/Spare/Arm").position(), spare_home));
   EXPECT_EQ(AMC::instance->_partsCount1, 1);
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
@@ -196,7 +198,7 @@ TEST_F(Placement, PickingUpWithoutTheAssemblerControllerChangesNothing) {
   ASSERT_EQ(AMC::instance, nullptr);
   t.down("/Loose/Part2");
   EXPECT_EQ(sprite("/Loose/Part2").sorting_order(), 1500);
-  expect_near(at("/Loose/Part2").local_scale(), {96, 96, 96});
+  EXPECT_TRUE(test::near(at("/Loose/Part2").local_scale(), {96, 96, 96}));
   EXPECT_FALSE(errors.empty()) << "the missing controller is reported in the log";
   t.up();
 }

@@ -23,6 +23,7 @@
 #include "games/runner/RunMain_Controller.h"
 #include "shell/tweens/Play2.h"
 #include "shell/tweens/Translate.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/TestGame.h"
 
 namespace runnertest {
@@ -37,9 +38,6 @@ class RunnerRig {
  public:
   explicit RunnerRig(test::TestGame& t, RigOptions o = {}) : t_(t), game_(t.game()) {
     engine::World& w = game_.world();
-    game_.log().add_listener([this](engine::LogLevel level, const std::string& line) {
-      if (level == engine::LogLevel::Error) errors.push_back(line);
-    });
     game_.settings().set_int("HighsSore", o.coins);
     if (o.camera) {
       engine::Object& cam = w.create("Main Camera");
@@ -159,7 +157,7 @@ class RunnerRig {
   engine::Object *robot = nullptr, *fire = nullptr, *track = nullptr, *pause = nullptr,
                  *hint = nullptr, *over = nullptr, *ads_holder = nullptr;
   std::vector<engine::Object*> lives;
-  std::vector<std::string> errors;
+  test::ErrorLines errors{game_.log()};
 
  private:
   int made_ = 0;

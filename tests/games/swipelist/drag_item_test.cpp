@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "games/swipelist/Drag_Item.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/TestGame.h"
 
 namespace {
@@ -72,9 +73,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ListRig {
   explicit ListRig(test::TestGame& t, bool neclas = true) : t(t), w(t.game().world()) {
-    t.game().log().add_listener([this](engine::LogLevel level, const std::string& line) {
-      if (level == engine::LogLevel::Error) errors.push_back(line);
-    });
     engine::Object& cam = w.create("Main Camera");
     cam.set_position({0, 0, -10});
     cam.add_component<engine::Camera>();
@@ -147,7 +145,7 @@ struct ListRig {
   Drag_Item* item;
   engine::Object* frame;
   engine::ParticleSystem* sparkle;
-  std::vector<std::string> errors;
+  test::ErrorLines errors{t.game().log()};
 };
 
 TEST(DragItem, ASwipeClonesUnderTheFingerAndADropInsideSticks) {

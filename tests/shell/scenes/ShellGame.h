@@ -18,6 +18,7 @@
 #include "engine/ui/UiSystem.h"
 #include "shell/Register.h"
 #include "shell/tweens/Register.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/TestGame.h"
 
 namespace shelltest {
@@ -47,9 +48,6 @@ class ShellGame : public test::TestGame {
           if (!o.data_dir.empty()) r.data_dir = o.data_dir;
         }) {
     complete_game(game());
-    game().log().add_listener([this](engine::LogLevel level, const std::string& line) {
-      if (level == engine::LogLevel::Error) errors.push_back(line);
-    });
   }
 
   engine::SceneManager& scenes() { return engine::SceneManager::of(game()); }
@@ -58,17 +56,12 @@ class ShellGame : public test::TestGame {
 
   // Frames until `done` holds or `seconds` pass; the real time it held at, or -1.
   double run_until(double seconds, const std::function<bool()>& done) {
-    const double until = now() + seconds - 1e-9;
-    while (now() < until) {
-      step();
-      if (done()) return now();
-    }
-    return -1;
+    return seconds_until(seconds, done) < 0 ? -1 : now();
   }
   // The settings store's integer under `key` (0 when absent).
   int setting(const std::string& key) { return game().settings().get_int(key, 0); }
 
-  std::vector<std::string> errors;
+  test::ErrorLines errors{game().log()};
 };
 
 }  // namespace shelltest

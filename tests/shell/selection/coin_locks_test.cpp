@@ -246,7 +246,7 @@ TEST(Selection, AReadOnlyStoreKeepsTheChildsCoinsAndSaysSo) {
     for (const std::string& t : toasts(g)) out += "\n" + t;
     return out;
   });
-  if (result.skipped()) GTEST_SKIP() << "cannot drop root privileges here";
+  if (result.skipped()) GTEST_SKIP() << result.kWhySkipped;
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out,
             "coins=150 locked=1 balance=150\n"

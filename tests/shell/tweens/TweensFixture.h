@@ -21,6 +21,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Install.h"
 #include "shell/tweens/Register.h"
+#include "tests/support/LogLines.h"
 
 namespace tweentest {
 
@@ -36,9 +37,6 @@ class TweensGame : public ::testing::Test {
   TweensGame()
       : game(engine::GameOptions{.headless = true, .seed = 1, .asset_root = fixtures().string()}) {
     game.log().set_stderr(false);
-    game.log().add_listener([this](engine::LogLevel level, const std::string& line) {
-      if (level == engine::LogLevel::Error) errors.push_back(line);
-    });
     engine::install_input(game);
     engine::install_render(game, true);
     engine::install_physics(game);
@@ -69,13 +67,7 @@ class TweensGame : public ::testing::Test {
 
   engine::Game game;
   engine::SceneManager* scenes = nullptr;
-  std::vector<std::string> errors;
+  test::ErrorLines errors{game.log()};
 };
-
-inline void expect_near(engine::Vec3 got, engine::Vec3 want, const std::string& what = {}) {
-  EXPECT_NEAR(got.x, want.x, kNear) << what;
-  EXPECT_NEAR(got.y, want.y, kNear) << what;
-  EXPECT_NEAR(got.z, want.z, kNear) << what;
-}
 
 }  // namespace tweentest

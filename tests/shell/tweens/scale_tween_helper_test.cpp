@@ -2,6 +2,7 @@
 // component or its object is switched, and even when the previous pop was cut short.
 #include "shell/tweens/ScaleTweenHelper.h"
 #include "tests/shell/tweens/TweensFixture.h"
+#include "tests/support/Near.h"
 
 namespace tweentest {
 namespace {
@@ -44,15 +45,16 @@ TEST_P(Pops, EveryEnableGrowsFromZeroToSevenTenths) {
   for (int round = 0; round < 3; ++round) {
     const std::string at = "round " + std::to_string(round);
     set(false);
-    expect_near(button->local_scale(), {0, 0, 0}, at + ", switched off");
+    EXPECT_TRUE(test::near(button->local_scale(), {0, 0, 0})) << at + ", switched off";
     run(0.5);
-    expect_near(button->local_scale(), {0, 0, 0}, at + ", stays collapsed while off");
+    EXPECT_TRUE(test::near(button->local_scale(), {0, 0, 0})) << at + ", stays collapsed while off";
 
     set(true);
     run(0.5);
-    expect_near(button->local_scale(), {0.35f, 0.35f, 0}, at + ", half way");
+    EXPECT_TRUE(test::near(button->local_scale(), {0.35f, 0.35f, 0})) << at + ", half way";
     run(c.late_at - 0.5);
-    expect_near(button->local_scale(), {c.late_scale, c.late_scale, 0}, at + ", later");
+    EXPECT_TRUE(test::near(button->local_scale(), {c.late_scale, c.late_scale, 0}))
+        << at + ", later";
   }
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
@@ -76,9 +78,9 @@ TEST_F(ScaleTweenHelperTest, ScaleFromJumpsToSevenTenthsAndReturnsToTheCollapsed
   h.toTransform = ScaleTweenHelper::Direction::ScaleFrom;
   h.set_enabled(false);
   h.set_enabled(true);
-  expect_near(badge.local_scale(), {0.7f, 0.7f, 0}, "jumps at once");
+  EXPECT_TRUE(test::near(badge.local_scale(), {0.7f, 0.7f, 0})) << "jumps at once";
   run(1);
-  expect_near(badge.local_scale(), {0, 0, 0}, "back where the disable left it");
+  EXPECT_TRUE(test::near(badge.local_scale(), {0, 0, 0})) << "back where the disable left it";
 }
 
 }  // namespace

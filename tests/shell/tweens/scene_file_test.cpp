@@ -9,6 +9,7 @@
 #include "shell/tweens/Translate.h"
 #include "shell/tweens/offall.h"
 #include "tests/shell/tweens/TweensFixture.h"
+#include "tests/support/Near.h"
 
 namespace tweentest {
 namespace {
@@ -35,7 +36,7 @@ TEST_F(SceneFileTest, EveryFieldLoadsByItsName) {
   EXPECT_EQ(slider.EaseType, Ease::OutBounce);
   EXPECT_EQ(slider.loopType, LoopType::PingPong);
   EXPECT_EQ(slider.toTransform, MoveTweenHelper::Direction::MoveFrom);
-  expect_near(slider.EndPoint, {1, 2, 3});
+  EXPECT_TRUE(test::near(slider.EndPoint, {1, 2, 3}));
   EXPECT_FLOAT_EQ(slider.time, 2);
   EXPECT_FLOAT_EQ(slider.delay, 0.25f);
   EXPECT_TRUE(slider.playOnce);
@@ -44,7 +45,7 @@ TEST_F(SceneFileTest, EveryFieldLoadsByItsName) {
   EXPECT_EQ(wheel.EaseType, Ease::Linear) << "code 21";
   EXPECT_EQ(wheel.loopType, LoopType::Loop);
   EXPECT_EQ(wheel.toTransform, RotateTweenHelper::Direction::RotateFrom);
-  expect_near(wheel.EndingRotation, {0, 0, 90});
+  EXPECT_TRUE(test::near(wheel.EndingRotation, {0, 0, 90}));
 
   auto& button = component<ScaleTweenHelper>("/Button");
   EXPECT_EQ(button.EaseType, Ease::OutBack);
@@ -67,8 +68,10 @@ TEST_F(SceneFileTest, EveryFieldLoadsByItsName) {
 TEST_F(SceneFileTest, TheDecoratedSceneRunsWithoutErrors) {
   scenes->load_now("Decorated");
   run(3);
-  expect_near(game.world().find_path("/Title")->local_position(), {1, 2, 0}, "title in place");
-  expect_near(game.world().find_path("/Slider")->position(), {4, 5, 0}, "playOnce: not moved");
+  EXPECT_TRUE(test::near(game.world().find_path("/Title")->local_position(), {1, 2, 0}))
+      << "title in place";
+  EXPECT_TRUE(test::near(game.world().find_path("/Slider")->position(), {4, 5, 0}))
+      << "playOnce: not moved";
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

@@ -9,6 +9,7 @@
 #include "shell/tweens/RotateTweenHelper.h"
 #include "shell/tweens/ScaleAble_Object.h"
 #include "tests/shell/tweens/TweensFixture.h"
+#include "tests/support/Near.h"
 
 namespace tweentest {
 namespace {
@@ -56,7 +57,7 @@ TEST_P(StartTweens, ReachTheirTargetOnTime) {
   for (const auto& [at, want] : c.samples) {
     run(at - elapsed);
     elapsed = at;
-    expect_near(read(thing, c.channel), want, "at " + std::to_string(at) + " s");
+    EXPECT_TRUE(test::near(read(thing, c.channel), want)) << "at " + std::to_string(at) + " s";
   }
   EXPECT_TRUE(errors.empty()) << errors.front();
 }

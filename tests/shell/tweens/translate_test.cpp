@@ -2,6 +2,7 @@
 // whatever the scales above it, and removes the object 20 s of game time after it starts.
 #include "shell/tweens/Translate.h"
 #include "tests/shell/tweens/TweensFixture.h"
+#include "tests/support/Near.h"
 
 namespace tweentest {
 namespace {
@@ -34,7 +35,7 @@ TEST_P(Scrolls, MoveBySpeedTimesTimeAlongTheirOwnX) {
   game.step();
   const Vec3 from = cloud.position();
   run(1);
-  expect_near(cloud.position() - from, c.moved);
+  EXPECT_TRUE(test::near(cloud.position() - from, c.moved));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,7 +59,7 @@ TEST_F(TranslateTest, TheObjectGoesTwentySecondsOfGameTimeAfterItStarts) {
   game.clock().set_time_scale(0);
   const Vec3 held = cloud.position();
   run(5);
-  expect_near(cloud.position(), held, "no scrolling at time scale 0");
+  EXPECT_TRUE(test::near(cloud.position(), held)) << "no scrolling at time scale 0";
   game.clock().set_time_scale(1);
   run(14.9);
   ASSERT_NE(game.world().find("Cloud"), nullptr) << "alive at 19.9 s of game time";
@@ -75,7 +76,7 @@ TEST_F(TranslateTest, ADisabledScrollerStandsStillAndStillGoesAtTwentySeconds) {
   scroll.set_enabled(false);
   const Vec3 held = cloud.position();
   run(19.9);
-  expect_near(cloud.position(), held);
+  EXPECT_TRUE(test::near(cloud.position(), held));
   ASSERT_NE(game.world().find("Cloud"), nullptr);
   run(0.2);
   EXPECT_EQ(game.world().find("Cloud"), nullptr);

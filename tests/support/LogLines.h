@@ -54,7 +54,7 @@ class ErrorLines {
  private:
   engine::Log& log_;
   std::vector<std::string> lines_;
-  int id_;
+  engine::ListenerToken id_;
 };
 
 // A state dump's "log" keeps no level either: there, the lines that read as errors are the ones

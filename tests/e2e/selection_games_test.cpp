@@ -120,14 +120,31 @@ TEST(SelectionGames, APillReachesWhatTheMiddleOfItsCardReaches) {
 }
 
 TEST(SelectionGames, ATapOnAPillOpensItsCard) {
-  test::TestGame t;
-  t.load("Selection");
-  t.advance(1.5);
-  t.tap("/Canvas/Entries/MoreButton");
-  t.advance(1.5);
-  t.tap("/Canvas/Entries2/Runner/Title");
-  t.advance(1.0);
-  EXPECT_EQ(active(t), "Loading_Runner");
+  struct Case {
+    const char* scene;
+    const char* turn;  // the page turn before the tap, or null
+    const char* pill;
+    const char* opens;
+  };
+  for (const Case& c : {
+           Case{"Selection", "/Canvas/Entries/MoreButton", "/Canvas/Entries2/Runner/Title",
+                "Loading_Runner"},
+           Case{"Demo_Selection", nullptr, "/Canvas/Entries/WatchAgain/Title", "Loading_Screen"},
+           // More shows is one more show, not the selection screen again.
+           Case{"Demo_Selection", nullptr, "/Canvas/Entries/MoreShows/Title", "Robot_Face"},
+       }) {
+    SCOPED_TRACE(c.pill);
+    test::TestGame t;
+    t.load(c.scene);
+    t.advance(1.5);
+    if (c.turn) {
+      t.tap(c.turn);
+      t.advance(1.5);
+    }
+    t.tap(c.pill);
+    t.advance(1.0);
+    EXPECT_EQ(active(t), c.opens);
+  }
 }
 
 TEST(SelectionGames, ALockedCardsPillRefusesOrSellsAsTheLockDoes) {

@@ -18,8 +18,10 @@
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
 #include "app/StateDump.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tests/support/StateQuery.h"
 #include "tests/support/TestGame.h"
 
@@ -64,6 +66,22 @@ const std::vector<Shot> kShots = {
 };
 constexpr double kEnd = 38;
 
+// The drawn parts of the robot that stick out of the camera's view, by name.
+std::string robot_outside_view(engine::Game& game) {
+  engine::Camera* camera = engine::Camera::main(game);
+  if (!camera) return "no camera";
+  const engine::Rect view = camera->view_rect();
+  std::string out;
+  for (auto* sprite : game.world().find_components<engine::SpriteRenderer>()) {
+    const engine::Object& o = sprite->object();
+    if (!sprite->is_active_and_enabled() || o.path().rfind("/Robot/", 0) != 0) continue;
+    const engine::Rect b = sprite->world_bounds();
+    if (b.x < view.x || b.y < view.y || b.x + b.w > view.x + view.w || b.y + b.h > view.y + view.h)
+      out += " " + o.name();
+  }
+  return out;
+}
+
 class ArmorScene : public ::testing::Test {
  protected:
   ArmorScene() { fs::create_directories(screens_); }
@@ -81,8 +99,15 @@ TEST_F(ArmorScene, EveryPieceDraggedOntoItsSlotReachesTheFinale) {
   ASSERT_NE(render, nullptr);
 
   std::size_t next_shot = 0;
+  std::string first_outside;
   while (game.clock().real_time() < kEnd - 1e-9) {
     test::step_with_script(game, player);
+    // Every phase moves the robot; none may push a part of it (the head above all) off screen.
+    if (first_outside.empty() && game.clock().frame() % 6 == 0) {
+      const std::string outside = robot_outside_view(game);
+      if (!outside.empty())
+        first_outside = std::to_string(game.clock().real_time()) + " s:" + outside;
+    }
     if (next_shot < kShots.size() && game.clock().real_time() >= kShots[next_shot].at - 1e-9) {
       const Shot& shot = kShots[next_shot++];
       ASSERT_TRUE(render->write_png(screens_ / shot.file)) << shot.file;
@@ -91,6 +116,7 @@ TEST_F(ArmorScene, EveryPieceDraggedOntoItsSlotReachesTheFinale) {
   }
   EXPECT_EQ(next_shot, kShots.size());
   std::cout << "[ screens  ] " << screens_.string() << "\n";
+  EXPECT_EQ(first_outside, "") << "the robot left the screen";
 
   const ordered_json state = app::build_state(game);
   EXPECT_EQ(state["scene"]["name"], "Armor");

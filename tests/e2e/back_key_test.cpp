@@ -33,7 +33,10 @@ INSTANTIATE_TEST_SUITE_P(
     Scenes, ShippedBackKey,
     ::testing::Values(BackCase{"Selection", "Main_Menu"}, BackCase{"Demo", "Selection"},
                       BackCase{"Demo_Selection", "Selection"}, BackCase{"Assembler", "Selection"},
-                      BackCase{"Armor", "Selection"}, BackCase{"Colouring", "Selection"}),
+                      BackCase{"Armor", "Selection"}, BackCase{"Colouring", "Selection"},
+                      BackCase{"Robot_Face", "Selection"}, BackCase{"Wheel_Show", "Selection"},
+                      BackCase{"Piggy_Bank", "Selection"}, BackCase{"Eat_Biscuit", "Selection"},
+                      BackCase{"Dress_Up", "Selection"}),
     [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace

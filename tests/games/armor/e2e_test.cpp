@@ -66,18 +66,25 @@ const std::vector<Shot> kShots = {
 };
 constexpr double kEnd = 38;
 
-// The drawn parts of the robot that stick out of the camera's view, by name.
+// The scene shows the banner (its assembler controller asks for it): AdMob's adaptive banner
+// takes the bottom 90 of the 720 logical pixels.
+constexpr float kBannerShare = 90.0f / 720;
+
+// The drawn parts of the robot that stick out of the camera's view or sink under the banner.
 std::string robot_outside_view(engine::Game& game) {
   engine::Camera* camera = engine::Camera::main(game);
   if (!camera) return "no camera";
-  const engine::Rect view = camera->view_rect();
+  engine::Rect view = camera->view_rect();
+  view.y += view.h * kBannerShare;
+  view.h -= view.h * kBannerShare;
   std::string out;
   for (auto* sprite : game.world().find_components<engine::SpriteRenderer>()) {
     const engine::Object& o = sprite->object();
     if (!sprite->is_active_and_enabled() || o.path().rfind("/Robot/", 0) != 0) continue;
     const engine::Rect b = sprite->world_bounds();
     if (b.x < view.x || b.y < view.y || b.x + b.w > view.x + view.w || b.y + b.h > view.y + view.h)
-      out += " " + o.name();
+      out += " " + o.name() + "(" + std::to_string(b.y) + ".." + std::to_string(b.y + b.h) +
+             " in " + std::to_string(view.y) + ".." + std::to_string(view.y + view.h) + ")";
   }
   return out;
 }
@@ -116,7 +123,7 @@ TEST_F(ArmorScene, EveryPieceDraggedOntoItsSlotReachesTheFinale) {
   }
   EXPECT_EQ(next_shot, kShots.size());
   std::cout << "[ screens  ] " << screens_.string() << "\n";
-  EXPECT_EQ(first_outside, "") << "the robot left the screen";
+  EXPECT_EQ(first_outside, "") << "the robot left the screen or went under the banner";
 
   const ordered_json state = app::build_state(game);
   EXPECT_EQ(state["scene"]["name"], "Armor");

@@ -18,10 +18,9 @@
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
 #include "app/StateDump.h"
-#include "engine/render/Camera.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/SpriteRenderer.h"
+#include "tests/support/ScreenBounds.h"
 #include "tests/support/StateQuery.h"
 #include "tests/support/TestGame.h"
 
@@ -66,29 +65,6 @@ const std::vector<Shot> kShots = {
 };
 constexpr double kEnd = 38;
 
-// The scene shows the banner (its assembler controller asks for it): AdMob's adaptive banner
-// takes the bottom 90 of the 720 logical pixels.
-constexpr float kBannerShare = 90.0f / 720;
-
-// The drawn parts of the robot that stick out of the camera's view or sink under the banner.
-std::string robot_outside_view(engine::Game& game) {
-  engine::Camera* camera = engine::Camera::main(game);
-  if (!camera) return "no camera";
-  engine::Rect view = camera->view_rect();
-  view.y += view.h * kBannerShare;
-  view.h -= view.h * kBannerShare;
-  std::string out;
-  for (auto* sprite : game.world().find_components<engine::SpriteRenderer>()) {
-    const engine::Object& o = sprite->object();
-    if (!sprite->is_active_and_enabled() || o.path().rfind("/Robot/", 0) != 0) continue;
-    const engine::Rect b = sprite->world_bounds();
-    if (b.x < view.x || b.y < view.y || b.x + b.w > view.x + view.w || b.y + b.h > view.y + view.h)
-      out += " " + o.name() + "(" + std::to_string(b.y) + ".." + std::to_string(b.y + b.h) +
-             " in " + std::to_string(view.y) + ".." + std::to_string(view.y + view.h) + ")";
-  }
-  return out;
-}
-
 class ArmorScene : public ::testing::Test {
  protected:
   ArmorScene() { fs::create_directories(screens_); }
@@ -111,7 +87,8 @@ TEST_F(ArmorScene, EveryPieceDraggedOntoItsSlotReachesTheFinale) {
     test::step_with_script(game, player);
     // Every phase moves the robot; none may push a part of it (the head above all) off screen.
     if (first_outside.empty() && game.clock().frame() % 6 == 0) {
-      const std::string outside = robot_outside_view(game);
+      // The scene shows the banner: its assembler controller asks for it.
+      const std::string outside = test::sprites_outside_view(game, "/Robot/", test::kBannerShare);
       if (!outside.empty())
         first_outside = std::to_string(game.clock().real_time()) + " s:" + outside;
     }

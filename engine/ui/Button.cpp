@@ -33,7 +33,11 @@ Vec2 Button::pointer() const {
 }
 
 bool Button::pointer_inside() const {
-  return UiLayout::frame_of(object()).screen().contains(pointer());
+  const Vec2 at = pointer();
+  if (UiLayout::frame_of(object()).screen().contains(at)) return true;
+  // Parts that hang outside the frame (a card's name pill) hand their presses to the button in
+  // the hit test, so a release on them is a release on the button.
+  return game().require<Input>().hit_test(at) == &object();
 }
 
 ScrollRect* Button::scroll_parent() const {

@@ -109,7 +109,7 @@ void UiSystem::draw(Painter& painter) {
   painter.set_clip(std::nullopt);
 }
 
-Object* UiSystem::hit_test(Vec2 p) const {
+UiSystem::Hit UiSystem::target_at(Vec2 p) const {
   const Vec2 screen = screen_size();
   Object* hit = nullptr;
   Object* root = nullptr;
@@ -121,12 +121,25 @@ Object* UiSystem::hit_test(Vec2 p) const {
       root = &canvas->object();
     });
   }
-  if (!hit || !only_passive(*hit)) return hit;
+  if (!hit || !only_passive(*hit)) return {hit, false};
   for (Object* o = hit->parent(); o; o = o->parent()) {
-    if (!only_passive(*o)) return o;
+    if (!only_passive(*o)) return {o, true};
     if (o == root) break;
   }
-  return hit;
+  return {hit, false};
+}
+
+Object* UiSystem::hit_test(Vec2 p) const {
+  const Hit hit = target_at(p);
+  if (!hit.handed_up || UiLayout::frame_of(*hit.object).screen().contains(p)) return hit.object;
+  // A drawn part hanging outside the object that takes its presses (a card's name pill) stands
+  // for that object as a whole: the press goes where a press on its middle would, so a lock or
+  // an ad overlay laid over a card answers a tap on the card's pill as well.
+  const Rect r = UiLayout::frame_of(*hit.object).screen();
+  Object* middle = target_at(Vec2{r.x + r.w / 2, r.y + r.h / 2}).object;
+  for (Object* o = middle; o; o = o->parent())
+    if (o == hit.object) return middle;
+  return hit.object;
 }
 
 bool UiSystem::reachable(Button& button) const {

@@ -35,7 +35,10 @@ class UiSystem final : public Subsystem {
   // The topmost UI object under a screen point whose graphic is a pointer target (an Image or
   // RawImage with raycastTarget, a Text with raycastTarget, or a Button), or null. When that
   // object has only drawing and layout components, the nearest ancestor in the canvas with a
-  // component of another kind (a Button, a ScrollRect, a game behaviour) takes the press.
+  // component of another kind (a Button, a ScrollRect, a game behaviour) takes the press. When
+  // the point is outside that ancestor's own rectangle (a name pill hanging below a card), the
+  // press goes to what a press on the ancestor's middle reaches: the ancestor, or an overlay of
+  // its own laid over it (a lock).
   Object* hit_test(Vec2 screen_px) const;
   // The centre of a UI object's rectangle, or a world object's screen position through the main
   // camera; empty for a world object when there is no camera.
@@ -49,6 +52,11 @@ class UiSystem final : public Subsystem {
   TextRenderer& text_renderer() { return text_; }
 
  private:
+  struct Hit {
+    Object* object = nullptr;
+    bool handed_up = false;  // a passive object's ancestor took the press
+  };
+  Hit target_at(Vec2 screen_px) const;
   struct Visit {
     Object* object;
     UiFrame frame;

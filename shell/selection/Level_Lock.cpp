@@ -71,8 +71,12 @@ void Level_Lock::OnClick_Lock() {
   const int32_t balance = store.get_int(settings_keys::kHighsSore, 0);
   if (balance < _CoinToUnlock) {
     game().log().info(kNotEnoughCoin);
-    if (engine::Object* popup = Popup.get()) popup->set_active(true);
-    game().require<engine::Toasts>().show(kNotEnoughCoin, false);
+    // One message, not two saying the same over each other: the popup when the scene has one,
+    // the toast where it has none.
+    if (engine::Object* popup = Popup.get())
+      popup->set_active(true);
+    else
+      game().require<engine::Toasts>().show(kNotEnoughCoin, false);
     return;
   }
   const int32_t left = coins::changed_balance(balance, -static_cast<int64_t>(_CoinToUnlock));

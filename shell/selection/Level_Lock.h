@@ -1,8 +1,9 @@
 // Level_Lock: a coin lock laid over a button (it is the button's child). Until bought, the button
 // is disabled; a tap with enough coins stores the purchase under the lock object's own name and
 // the reduced balance in one transaction, refreshes the coin displays of the open scene and
-// removes the lock for good. Locks with the same name share one purchase. A purchase the store
-// refuses changes nothing on the screen: the lock stays, the coins stay, a toast says so.
+// removes the lock for good. Locks with the same name share one purchase. Too few coins show the
+// lock's popup, or a toast where it has none. A purchase the store refuses changes nothing on the
+// screen: the lock stays, the coins stay, a toast says so.
 #pragma once
 
 #include <cstdint>

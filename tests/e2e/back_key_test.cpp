@@ -33,7 +33,27 @@ INSTANTIATE_TEST_SUITE_P(
     Scenes, ShippedBackKey,
     ::testing::Values(BackCase{"Selection", "Main_Menu"}, BackCase{"Demo", "Selection"},
                       BackCase{"Demo_Selection", "Selection"}, BackCase{"Assembler", "Selection"},
-                      BackCase{"Armor", "Selection"}, BackCase{"Colouring", "Selection"}),
+                      BackCase{"Armor", "Selection"}, BackCase{"Colouring", "Selection"},
+                      BackCase{"Robot_Face", "Selection"}, BackCase{"Wheel_Show", "Selection"},
+                      BackCase{"Piggy_Bank", "Selection"}, BackCase{"Eat_Biscuit", "Selection"},
+                      BackCase{"Dress_Up", "Selection"}),
     [](const auto& info) { return std::string(info.param.scene); });
+
+}  // namespace
+
+namespace {
+
+TEST(ShippedBackKey, ClosesTheNotEnoughCoinPopupAndStaysOnTheScreen) {
+  test::TestGame t;
+  t.load("Selection");
+  t.advance(1.5);
+  t.tap("/Canvas/Entries/ArmorUp/Lock_ArmorUp");  // no coins
+  t.advance(0.8);
+  ASSERT_TRUE(t.find("/Canvas/NotEnoughCoinPopup")->active_self());
+  t.key_back();
+  t.advance(1.0);
+  EXPECT_FALSE(t.find("/Canvas/NotEnoughCoinPopup")->active_self());
+  EXPECT_EQ(app::current_scene(t.game()).name, "Selection");
+}
 
 }  // namespace

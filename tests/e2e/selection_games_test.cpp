@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiSystem.h"
 #include "tests/support/TestGame.h"
 
 namespace {
@@ -74,3 +75,100 @@ TEST(SelectionGames, TheAssemblersArmorButtonSharesTheArmorCardsLock) {
   EXPECT_EQ(t.game().settings().get_int("HighsSore"), 10);
   EXPECT_EQ(t.game().settings().get_int("Lock_ArmorUp"), 1);
 }
+
+namespace {
+
+// A tap on a card's name pill is a tap on the card, whatever lies over the card: its coin lock,
+// its interstitial or video lock, or nothing. Checked on the shipped selection and show screens.
+TEST(SelectionGames, APillReachesWhatTheMiddleOfItsCardReaches) {
+  struct Page {
+    const char* scene;
+    const char* more;  // the button that turns to this page, or null
+    const char* entries;
+  };
+  for (const Page& p : {Page{"Selection", nullptr, "/Canvas/Entries"},
+                        Page{"Selection", "/Canvas/Entries/MoreButton", "/Canvas/Entries2"},
+                        Page{"Selection", nullptr, "/Canvas/Entries3"},
+                        Page{"Demo_Selection", nullptr, "/Canvas/Entries"}}) {
+    SCOPED_TRACE(p.entries);
+    test::TestGame t;
+    t.load(p.scene);
+    if (std::string(p.entries) == "/Canvas/Entries3") {
+      t.find("/Canvas/Entries")->set_active(false);
+      t.find("/Canvas/Entries3")->set_active(true);
+    }
+    t.advance(1.5);
+    if (p.more) {
+      t.tap(p.more);
+      t.advance(1.5);
+    }
+    auto* ui = t.game().subsystem<engine::UiSystem>();
+    int pills = 0;
+    for (engine::Object* card : t.find(p.entries)->children()) {
+      engine::Object* pill = card->find_child("Title");
+      if (!pill) continue;
+      ++pills;
+      SCOPED_TRACE(card->name());
+      const auto at_pill = ui->locate(*pill), at_card = ui->locate(*card);
+      ASSERT_TRUE(at_pill && at_card);
+      engine::Object* expected = ui->hit_test(*at_card);
+      ASSERT_NE(expected, nullptr);
+      EXPECT_EQ(ui->hit_test(*at_pill), expected) << expected->path();
+    }
+    EXPECT_GE(pills, 2);
+  }
+}
+
+TEST(SelectionGames, ATapOnAPillOpensItsCard) {
+  struct Case {
+    const char* scene;
+    const char* turn;  // the page turn before the tap, or null
+    const char* pill;
+    const char* opens;
+  };
+  for (const Case& c : {
+           Case{"Selection", "/Canvas/Entries/MoreButton", "/Canvas/Entries2/Runner/Title",
+                "Loading_Runner"},
+           Case{"Demo_Selection", nullptr, "/Canvas/Entries/WatchAgain/Title", "Loading_Screen"},
+           // More shows is one more show, not the selection screen again.
+           Case{"Demo_Selection", nullptr, "/Canvas/Entries/MoreShows/Title", "Robot_Face"},
+       }) {
+    SCOPED_TRACE(c.pill);
+    test::TestGame t;
+    t.load(c.scene);
+    t.advance(1.5);
+    if (c.turn) {
+      t.tap(c.turn);
+      t.advance(1.5);
+    }
+    t.tap(c.pill);
+    t.advance(1.0);
+    EXPECT_EQ(active(t), c.opens);
+  }
+}
+
+TEST(SelectionGames, ALockedCardsPillRefusesOrSellsAsTheLockDoes) {
+  test::TestGame t;
+  t.game().settings().set_int("HighsSore", 20);
+  t.load("Selection");
+  t.advance(1.5);
+  const std::string pill = "/Canvas/Entries/ArmorUp/Title";
+  t.tap(pill);
+  t.advance(0.5);
+  EXPECT_TRUE(t.find("/Canvas/NotEnoughCoinPopup")->active_self()) << "20 coins, price 50";
+  EXPECT_NE(t.find("/Canvas/Entries/ArmorUp/Lock_ArmorUp"), nullptr);
+  EXPECT_EQ(active(t), "Selection");
+  t.tap("/Canvas/NotEnoughCoinPopup/Panel/CloseButton");
+  t.advance(0.5);
+
+  t.game().settings().set_int("HighsSore", 60);
+  t.tap(pill);
+  t.advance(0.2);
+  EXPECT_EQ(t.find("/Canvas/Entries/ArmorUp/Lock_ArmorUp"), nullptr) << "bought from its pill";
+  EXPECT_EQ(t.game().settings().get_int("HighsSore"), 10);
+  t.tap(pill);
+  t.advance(1.0);
+  EXPECT_EQ(active(t), "Loading_Armor");
+}
+
+}  // namespace

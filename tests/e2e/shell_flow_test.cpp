@@ -119,9 +119,11 @@ TEST_F(ShellFlow, StartupMenuSelectionLockBackAndExit) {
   EXPECT_EQ(settings["Lock_ArmorUp"]["int"], 1);
   EXPECT_FALSE(settings.contains("Lock_Paint"));
   EXPECT_EQ(settings["PrivacyPolicy"]["int"], 1);
-  ASSERT_EQ(state["toasts"].size(), 1u);
-  EXPECT_EQ(state["toasts"][0]["text"], "Not Enough Coin");
-  EXPECT_FALSE(state["toasts"][0]["long"].get<bool>());
+  EXPECT_TRUE(state["toasts"].empty()) << "the refused lock says it with its popup alone";
+  int refusals = 0;
+  for (const auto& line : state["log"])
+    refusals += line.get<std::string>().ends_with("Not Enough Coin");
+  EXPECT_EQ(refusals, 1);
 
   const ordered_json* exit = object_at(state, "/Canvas/MenuPanels/ExitPopup");
   ASSERT_NE(exit, nullptr);

@@ -21,6 +21,7 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/support/LogLines.h"
+#include "tests/support/ScreenBounds.h"
 #include "tests/support/Screens.h"
 #include "tests/support/StateQuery.h"
 #include "tests/support/TestGame.h"
@@ -76,8 +77,16 @@ TEST_F(ArmorScene, EveryPieceDraggedOntoItsSlotReachesTheFinale) {
   const app::Script script = app::Script::load(fs::path(RW_SOURCE_DIR) / kScript);
   app::ScriptPlayer player(game, script.steps);
   std::size_t next_shot = 0;
+  std::string first_outside;
   while (game.clock().real_time() < kEnd - 1e-9) {
     test::step_with_script(game, player);
+    // Every phase moves the robot; none may push a part of it (the head above all) off screen.
+    if (first_outside.empty() && game.clock().frame() % 6 == 0) {
+      // The scene shows the banner: its assembler controller asks for it.
+      const std::string outside = test::sprites_outside_view(game, "/Robot/", test::kBannerShare);
+      if (!outside.empty())
+        first_outside = std::to_string(game.clock().real_time()) + " s:" + outside;
+    }
     if (next_shot < kShots.size() && game.clock().real_time() >= kShots[next_shot].at - 1e-9) {
       const Shot& shot = kShots[next_shot++];
       ASSERT_TRUE(test::write_screen(game, shot.file));
@@ -85,6 +94,7 @@ TEST_F(ArmorScene, EveryPieceDraggedOntoItsSlotReachesTheFinale) {
   }
   EXPECT_EQ(next_shot, kShots.size());
   std::cout << "[ screens  ] " << test::screens_dir().string() << "\n";
+  EXPECT_EQ(first_outside, "") << "the robot left the screen or went under the banner";
 
   const ordered_json state = app::build_state(game);
   EXPECT_EQ(state["scene"]["name"], "Armor");

@@ -21,6 +21,7 @@
 #include "app/StateDump.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/support/ScreenBounds.h"
 #include "tests/support/Screens.h"
 #include "tests/support/StateQuery.h"
 #include "tests/support/TestGame.h"
@@ -68,8 +69,17 @@ TEST_F(AssemblerScene, EveryPartDraggedOntoItsSlotReachesTheSecondStage) {
   const app::Script script = app::Script::load(fs::path(RW_SOURCE_DIR) / kScript);
   app::ScriptPlayer player(game, script.steps);
   std::size_t next_shot = 0;
+  std::string first_outside;
   while (game.clock().real_time() < kEnd - 1e-9) {
     test::step_with_script(game, player);
+    // Each group moves the robot; its head must not leave the top nor its feet sink under the
+    // banner that the scene shows.
+    if (first_outside.empty() && game.clock().frame() % 6 == 0) {
+      const std::string outside =
+          test::sprites_outside_view(game, "/Stage/Robot/", test::kBannerShare);
+      if (!outside.empty())
+        first_outside = std::to_string(game.clock().real_time()) + " s:" + outside;
+    }
     if (next_shot < kShots.size() && game.clock().real_time() >= kShots[next_shot].at - 1e-9) {
       const Shot& shot = kShots[next_shot++];
       ASSERT_TRUE(test::write_screen(game, shot.file,
@@ -78,6 +88,7 @@ TEST_F(AssemblerScene, EveryPartDraggedOntoItsSlotReachesTheSecondStage) {
   }
   EXPECT_EQ(next_shot, kShots.size());
   std::cout << "[ screens  ] " << test::screens_dir().string() << "\n";
+  EXPECT_EQ(first_outside, "") << "the robot left the screen or went under the banner";
 
   const ordered_json state = app::build_state(game);
   for (std::size_t g = 0; g < kGroups.size(); ++g) {

@@ -46,7 +46,7 @@ struct LockCase {
 
 class CoinLock : public ::testing::TestWithParam<LockCase> {};
 
-TEST_P(CoinLock, TakesThePriceOrRefusesWithThePopupAndAToast) {
+TEST_P(CoinLock, TakesThePriceOrRefusesWithThePopupAlone) {
   const LockCase& c = GetParam();
   ShellGame g;
   g.game().settings().set_int("HighsSore", c.balance);
@@ -64,8 +64,7 @@ TEST_P(CoinLock, TakesThePriceOrRefusesWithThePopupAndAToast) {
   EXPECT_EQ(button_enabled(g, entry), c.unlocked);
   EXPECT_EQ(coin_text(g), std::to_string(c.balance_after));
   EXPECT_EQ(g.find("/Canvas/NotEnough")->active_self(), !c.unlocked);
-  EXPECT_EQ(toasts(g),
-            c.unlocked ? std::vector<std::string>{} : std::vector<std::string>{"Not Enough Coin"});
+  EXPECT_EQ(toasts(g), std::vector<std::string>{}) << "the popup says it; no toast over it";
   EXPECT_EQ(g.log_contains("Not Enough Coin"), !c.unlocked);
   EXPECT_TRUE(g.errors.empty()) << g.errors.front();
 }
@@ -82,6 +81,18 @@ INSTANTIATE_TEST_SUITE_P(
         LockCase{"TheLargestBalance", INT32_MAX, "/Canvas/EntryB/Lock_B", INT32_MAX - 40, true},
         LockCase{"ADebtIsNotEnough", -5, "/Canvas/EntryB/Lock_B", -5, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Selection, ALockWithoutAPopupSaysItInAToast) {
+  ShellGame g;
+  g.load("Selection");
+  g.step();
+  g.find("/Canvas/EntryB/Lock_B")->get_component<Level_Lock>()->Popup = {};
+  g.tap("/Canvas/EntryB/Lock_B");
+  g.step();
+  EXPECT_EQ(toasts(g), std::vector<std::string>{"Not Enough Coin"});
+  EXPECT_FALSE(g.find("/Canvas/NotEnough")->active_self());
+  EXPECT_NE(g.find("/Canvas/EntryB/Lock_B"), nullptr);
+}
 
 TEST(Selection, ShowsTheBalanceAsItWasWhenTheScreenStarted) {
   ShellGame g;

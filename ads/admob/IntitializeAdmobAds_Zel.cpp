@@ -190,6 +190,8 @@ void IntitializeAdmobAds_Zel::RequestBanner() {
     bannerView->on_ad_failed_to_load = handler(&IntitializeAdmobAds_Zel::HandleOnAdFailedToLoad);
     bannerView->on_ad_opened = handler(&IntitializeAdmobAds_Zel::HandleOnAdOpened);
     bannerView->on_ad_closed = handler(&IntitializeAdmobAds_Zel::HandleOnAdClosed);
+    // Requested by the start-up routine while a scene without a banner is open: it loads hidden.
+    if (!manager().banner_wanted()) bannerView->hide();
     bannerView->load_ad({request_extras()});
   } catch (const std::exception& e) {
     game().log().info(std::string("Exception in requestion banner with msseage ") + e.what());

@@ -62,6 +62,7 @@ void AssignAdIds_Zel::guarded(const char* operation, F&& fn) {
 
 void AssignAdIds_Zel::ShowBanner() {
   guarded("ShowBanner", [&] {
+    banner_wanted_ = true;
     if (!holds_banner()) {
       if (banners_on() && banner_ads_) banner_ads_->RequestBanner();
     } else if (banners_on()) {
@@ -74,6 +75,7 @@ void AssignAdIds_Zel::ShowBanner() {
 
 void AssignAdIds_Zel::HideBanner() {
   guarded("HideBanner", [&] {
+    banner_wanted_ = false;
     if (!holds_banner()) return;
     if (banners_on())
       banner_ads_->HideBanner();

@@ -81,6 +81,9 @@ class AssignAdIds_Zel : public engine::Component {
   // The adapter that owns the banner plugs itself in here, and unplugs (null) when it goes.
   void set_banner_ads(BannerAds* ads) { banner_ads_ = ads; }
   BannerAds* banner_ads() const { return banner_ads_; }
+  // What the open scene last asked for (ShowBanner or HideBanner). A banner whose load ends
+  // after a scene hid it must stay hidden, so the adapters read this when their banner arrives.
+  bool banner_wanted() const { return banner_wanted_; }
 
   static void register_type(engine::TypeRegistry& types);
 
@@ -93,6 +96,7 @@ class AssignAdIds_Zel : public engine::Component {
   void guarded(const char* operation, F&& fn);
 
   BannerAds* banner_ads_ = nullptr;
+  bool banner_wanted_ = true;
   // First start and now, for the retention event.
   engine::SystemTime oldDate{};
   engine::SystemTime currentDate{};

@@ -57,8 +57,12 @@ void InitializeIronSource_Zel::on_enable() {
   e.interstitial_clicked = on(&InitializeIronSource_Zel::InterstitialAdClickedEvent);
   e.interstitial_opened = on(&InitializeIronSource_Zel::InterstitialAdOpenedEvent);
   e.interstitial_closed = on(&InitializeIronSource_Zel::InterstitialAdClosedEvent);
-  // The banner events are registered and do nothing.
-  e.banner_loaded = [] {};
+  // A banner that arrives while the open scene wants none stays hidden; the other banner events
+  // are registered and do nothing.
+  e.banner_loaded = [sdk = s] {
+    if (AssignAdIds_Zel* ads = AssignAdIds_Zel::instance; ads && !ads->banner_wanted())
+      sdk->hide_banner();
+  };
   e.banner_load_failed = [](const engine::IronSourceError&) {};
   e.banner_clicked = e.banner_screen_presented = e.banner_screen_dismissed =
       e.banner_left_application = [] {};

@@ -43,6 +43,21 @@ TEST(AdmobBanner, OneIdInTheListIsNotRetriedByItself) {
   EXPECT_EQ(ads.records("call", "loadBanner").size(), 0u);
 }
 
+// The start-up routine requests the banner a second after the networks start, whatever scene is
+// open by then: one that hid the banner must not see it appear when the load ends.
+TEST(AdmobBanner, ABannerLoadedAfterTheSceneHidItStaysHiddenUntilShown) {
+  for (const bool hidden : {true, false}) {
+    test::AdStack ads;
+    ads.load();
+    if (hidden) ads.manager().HideBanner();
+    ads.start_networks(3.0);
+    ASSERT_TRUE(IntitializeAdmobAds_Zel::bannerView) << hidden;
+    EXPECT_EQ(IntitializeAdmobAds_Zel::bannerView->is_visible(), !hidden) << hidden;
+    ads.manager().ShowBanner();
+    EXPECT_TRUE(IntitializeAdmobAds_Zel::bannerView->is_visible()) << hidden;
+  }
+}
+
 TEST(AdmobUnits, AStoredPositionBeyondItsListSelectsTheDefaultId) {
   struct Case {
     int stored;

@@ -27,6 +27,17 @@ TEST(IronSourceBanner, LoadsOnlyAtTheTopOrTheBottom) {
   }
 }
 
+TEST(IronSourceBanner, AFallbackBannerArrivingWhileTheSceneWantsNoneStaysHidden) {
+  test::AdStack ads;
+  ads.load();
+  ads.start_networks();
+  ads.manager().HideBanner();
+  InitializeIronSource_Zel::instance->CallBannerAdIS();
+  ads.t().advance(0.3);
+  EXPECT_EQ(ads.records("call", "loadBanner").size(), 1u);
+  EXPECT_FALSE(ads.networks().ironsource().banner_visible());
+}
+
 TEST(IronSourceInterstitial, AQueryWithoutAReadyAdLoadsOneAndTheNextFindsIt) {
   test::AdStack ads;
   ads.load();

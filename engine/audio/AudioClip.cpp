@@ -104,8 +104,12 @@ void check_chunk_lengths(const std::vector<uint8_t>& bytes, const std::string& p
 }  // namespace
 
 AudioClip::AudioClip(std::vector<int16_t> samples, std::string file)
-    : samples_(std::move(samples)) {
+    : samples_(std::move(samples)), frames_(samples_.size() / kChannels) {
   path = std::move(file);
+}
+
+void AudioClip::drop_samples() {
+  std::vector<int16_t>().swap(samples_);
 }
 
 std::shared_ptr<AudioClip> decode_wav(const std::vector<uint8_t>& bytes, const std::string& path) {
@@ -125,6 +129,13 @@ std::shared_ptr<Asset> load_clip(const nlohmann::json& description, const std::s
   const std::string bytes =
       read_asset_file(asset_full_path(root, file), file, AudioClip::kMaxFileBytes);
   return decode_wav(std::vector<uint8_t>(bytes.begin(), bytes.end()), file);
+}
+
+std::shared_ptr<Asset> load_clip_length(const nlohmann::json& description,
+                                        const std::string& root) {
+  auto asset = load_clip(description, root);
+  static_cast<AudioClip&>(*asset).drop_samples();
+  return asset;
 }
 
 }  // namespace engine

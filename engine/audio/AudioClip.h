@@ -32,12 +32,16 @@ class AudioClip : public Asset {
   const std::vector<int16_t>& samples() const { return samples_; }
   const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(samples_.data()); }
   std::size_t byte_size() const { return samples_.size() * sizeof(int16_t); }
-  std::size_t frames() const { return samples_.size() / kChannels; }
+  std::size_t frames() const { return frames_; }
   // Seconds of sound.
   double length() const { return static_cast<double>(frames()) / kSampleRate; }
 
+  // Frees the samples and keeps the length: all that a game without a sound device needs.
+  void drop_samples();
+
  private:
   std::vector<int16_t> samples_;
+  std::size_t frames_ = 0;
 };
 
 // Decodes a WAV file held in memory (any format SDL reads: PCM, float, ADPCM, any rate and
@@ -49,5 +53,8 @@ std::shared_ptr<AudioClip> decode_wav(const std::vector<uint8_t>& bytes, const s
 // ("sounds/click.wav") or {"file": PATH}. A missing or undecodable file throws AssetError naming
 // it.
 std::shared_ptr<Asset> load_clip(const nlohmann::json& description, const std::string& root);
+// The same, for a game that plays no sound (headless, or no audio device): the file is decoded
+// and checked as load_clip does, and only its length is kept.
+std::shared_ptr<Asset> load_clip_length(const nlohmann::json& description, const std::string& root);
 
 }  // namespace engine

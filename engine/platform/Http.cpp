@@ -72,13 +72,19 @@ size_t write_body(char* data, size_t size, size_t count, void* user) {
 
 }  // namespace
 
-Http::Http() : shared_(std::make_unique<Shared>()) {
+Http::Http() : shared_(std::make_unique<Shared>()) {}
+
+// curl and its TLS library cost about 2 MB of memory once set up, and most runs fetch nothing
+// (no remote configuration, no descriptors, analytics off): they start with the first request.
+void Http::start_worker() {
+  if (shared_->multi) return;
   std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   shared_->multi = curl_multi_init();
   worker_ = std::thread([this] { run_worker(); });
 }
 
 Http::~Http() {
+  if (!shared_->multi) return;
   {
     std::lock_guard lock(shared_->mutex);
     shared_->stop = true;
@@ -137,6 +143,7 @@ std::shared_ptr<HttpRequest> Http::start(std::string method, const std::string& 
     shared_->finished.emplace_back(id, std::move(refused));
     return request;
   }
+  start_worker();
   auto job = std::make_unique<Job>();
   job->id = id;
   job->method = std::move(method);

@@ -113,9 +113,12 @@ class Http {
                                      const std::string& content_type, const HttpOptions& options,
                                      Callback callback);
   void run_worker();
+  // Sets curl up and starts the worker thread, once, at the first request that goes out.
+  void start_worker();
 
   HttpOptions defaults_;
   std::function<void(const std::string&, std::exception_ptr)> error_handler_;
+
   std::unique_ptr<Shared> shared_;
   std::thread worker_;
   // Main-thread side: requests started and not yet handed back, by job id.

@@ -58,10 +58,15 @@ struct Clips : ::testing::Test {
   std::shared_ptr<AudioClip> load(const nlohmann::json& description) {
     return std::dynamic_pointer_cast<AudioClip>(game.assets().load("clip", description));
   }
+  // Decoded with its samples, as a game with a sound device loads it.
+  std::shared_ptr<AudioClip> decode(const nlohmann::json& description) {
+    return std::dynamic_pointer_cast<AudioClip>(
+        engine::load_clip(description, game.assets().root()));
+  }
 };
 
 TEST_F(Clips, MonoFixtureBecomesStereoAtMixerRateWithItsLengthKept) {
-  auto clip = load("audio/beep.wav");  // 0.25 s, mono, 22.05 kHz
+  auto clip = decode("audio/beep.wav");  // 0.25 s, mono, 22.05 kHz
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->path, "audio/beep.wav");
   EXPECT_NEAR(clip->length(), 0.25, 0.002);
@@ -73,6 +78,14 @@ TEST_F(Clips, MonoFixtureBecomesStereoAtMixerRateWithItsLengthKept) {
   }
   EXPECT_GT(peak, 8000);  // the sine is at half scale, not lost in conversion
   EXPECT_TRUE(channels_equal);
+}
+
+TEST_F(Clips, AGameWithoutSoundKeepsOnlyEachClipsLength) {
+  auto clip = load("audio/beep.wav");
+  ASSERT_TRUE(clip);
+  EXPECT_NEAR(clip->length(), 0.25, 0.002);
+  EXPECT_TRUE(clip->samples().empty());
+  EXPECT_EQ(clip->byte_size(), 0u);
 }
 
 TEST_F(Clips, CanonicalWavKeepsEverySample) {

@@ -36,6 +36,7 @@ Object& World::adopt(std::unique_ptr<Object> root, Object* parent) {
     for (auto& c : o.children_) born(*c);
   };
   born(ref);
+  structure_changed();
   if (ref.active_in_hierarchy()) object_activated(ref);
   return ref;
 }
@@ -52,6 +53,7 @@ void World::adopt_all(std::vector<std::unique_ptr<Object>> roots) {
     order.push_back(r->handle_);
     roots_.push_back(std::move(r));
   }
+  structure_changed();
   for (Handle h : order) {
     auto* o = static_cast<Object*>(game_.handles().get(h));
     if (o && o->active_in_hierarchy()) object_activated(*o);
@@ -76,6 +78,7 @@ void World::make_live(Component& c) {
   c.live_ = true;
   c.live_index_ = live_.size();
   live_.push_back(&c);
+  if (c.listed_kind_) registries_[*c.listed_kind_].add(c);
   game_.guard(&c, "OnEnable", [&] { c.on_enable(); });
   if (!c.started_ && !c.start_queued_) {
     c.start_queued_ = true;
@@ -87,6 +90,7 @@ void World::make_dead(Component& c) {
   if (!c.live_) return;
   c.live_ = false;
   if (c.live_index_ < live_.size() && live_[c.live_index_] == &c) live_[c.live_index_] = nullptr;
+  if (c.listed_in_) c.listed_in_->remove(c);
   game_.guard(&c, "OnDisable", [&] { c.on_disable(); });
 }
 
@@ -257,6 +261,7 @@ void World::destroy_now(const std::vector<Handle>& objects) {
     order.push_back(o);
   }
   if (order.empty()) return;
+  structure_changed();
   // Freed after every list is compacted; every handle into them is already dead.
   std::vector<std::unique_ptr<Object>> freed;
   auto unlink = [&](std::vector<std::unique_ptr<Object>>& list) {
@@ -356,6 +361,21 @@ void World::for_each(const std::function<void(Object&)>& fn) const {
     if (!r->survives_) walk(*r);
   for (auto& r : roots_)
     if (r->survives_) walk(*r);
+}
+
+const ComponentRegistry& World::registry(const std::type_info& kind) {
+  return registries_[kind];
+}
+
+std::vector<Component*> World::in_hierarchy_order(const ComponentRegistry& registry) const {
+  std::vector<Component*> out;
+  if (registry.size() == 0) return out;
+  out.reserve(registry.size());
+  for_each([&](Object& o) {
+    for (auto& c : o.components_)
+      if (c->listed_in_ == &registry) out.push_back(c.get());
+  });
+  return out;
 }
 
 std::size_t World::object_count() const {

@@ -74,7 +74,6 @@ class World {
   // Changes whenever the hierarchy order of the objects may have changed (an object adopted,
   // destroyed, reparented or marked to survive), so an order cached by it can tell it is stale.
   uint64_t structure_version() const { return structure_version_; }
-  void structure_changed() { ++structure_version_; }
 
   // Frame phases.
   void run_starts();
@@ -89,6 +88,7 @@ class World {
 
  private:
   friend class Object;
+  void structure_changed() { ++structure_version_; }
   void make_live(Component& c);
   void make_dead(Component& c);
   using Doomed = std::unordered_set<const Object*>;

@@ -384,25 +384,41 @@ std::size_t World::object_count() const {
   return n;
 }
 
+namespace {
+
+template <class F>
+Object* first_below(Object& o, const F& match) {
+  if (match(o)) return &o;
+  for (std::size_t i = 0; i < o.child_count(); ++i)
+    if (Object* found = first_below(*o.child(i), match)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+// Searches stop at the first match: the main camera is looked up every frame, and it is
+// usually among the first objects of a scene.
+template <class F>
+Object* World::first_where(const F& match) const {
+  for (const bool survivors : {false, true})
+    for (auto& r : roots_)
+      if (r->survives_ == survivors)
+        if (Object* found = first_below(*r, match)) return found;
+  return nullptr;
+}
+
 Object* World::find(std::string_view name_or_path) const {
   if (name_or_path.find('/') != std::string_view::npos) {
     // find_path takes the leading slash as optional, so the name can go in as it is.
     Object* o = find_path(name_or_path);
     return o && o->active_in_hierarchy() ? o : nullptr;
   }
-  Object* found = nullptr;
-  for_each([&](Object& o) {
-    if (!found && o.active_in_hierarchy() && o.name_ == name_or_path) found = &o;
-  });
-  return found;
+  return first_where(
+      [&](const Object& o) { return o.name_ == name_or_path && o.active_in_hierarchy(); });
 }
 
 Object* World::find_with_tag(std::string_view tag) const {
-  Object* found = nullptr;
-  for_each([&](Object& o) {
-    if (!found && o.active_in_hierarchy() && o.tag_ == tag) found = &o;
-  });
-  return found;
+  return first_where([&](const Object& o) { return o.tag_ == tag && o.active_in_hierarchy(); });
 }
 
 std::vector<Object*> World::find_all_with_tag(std::string_view tag) const {

@@ -89,6 +89,9 @@ class World {
  private:
   friend class Object;
   void structure_changed() { ++structure_version_; }
+  // The first object in hierarchy order for which `match` is true; stops there.
+  template <class F>
+  Object* first_where(const F& match) const;
   void make_live(Component& c);
   void make_dead(Component& c);
   using Doomed = std::unordered_set<const Object*>;

@@ -1,11 +1,14 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
 
 namespace engine {
 
 Component::~Component() {
+  // Only a world being freed drops live components without on_disable.
+  if (listed_in_) listed_in_->remove(*this);
   if (when_gone_)
     for (auto& f : *when_gone_) f();
 }

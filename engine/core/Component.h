@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -16,6 +17,7 @@
 
 namespace engine {
 
+class ComponentRegistry;
 class Game;
 class Object;
 class TypeInfo;
@@ -79,7 +81,13 @@ class Component {
   void cancel_invoke(std::string_view operation = {});
   bool is_invoking(std::string_view operation = {}) const;
 
+ protected:
+  // Call from the constructor: while live, this component is in the world's registry of `kind`
+  // (World::registry), which lets a system reach every one of them without walking the world.
+  void list_while_live(const std::type_info& kind) { listed_kind_ = &kind; }
+
  private:
+  friend class ComponentRegistry;
   friend class Object;
   friend class World;
   friend class TypeRegistry;
@@ -96,6 +104,9 @@ class Component {
   std::size_t live_index_ = 0;  // position in the world's update list while live_
   bool destroying_ = false;
   bool destroy_pending_ = false;
+  const std::type_info* listed_kind_ = nullptr;
+  ComponentRegistry* listed_in_ = nullptr;  // set while live and listed
+  std::size_t listed_index_ = 0;            // position in listed_in_
   // Rarely used, so one pointer per component until something asks.
   std::unique_ptr<std::vector<std::function<void()>>> when_gone_;
 };

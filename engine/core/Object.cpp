@@ -117,7 +117,10 @@ Object& Object::root() {
 }
 
 void Object::mark_survives() {
-  root().survives_ = true;
+  Object& r = root();
+  if (r.survives_) return;
+  r.survives_ = true;
+  if (r.born_) game_->world().structure_changed();  // survivors walk after the open scene
 }
 
 bool Object::survives() const {
@@ -143,6 +146,7 @@ void Object::set_parent(Object* parent, bool keep_world_position) {
     parent->children_.push_back(std::move(self));
   else
     game_->world().roots_.push_back(std::move(self));
+  game_->world().structure_changed();
   if (keep_world_position) {
     set_position(world_pos);
     set_rotation(world_rot);

@@ -36,6 +36,7 @@ Object& World::adopt(std::unique_ptr<Object> root, Object* parent) {
     for (auto& c : o.children_) born(*c);
   };
   born(ref);
+  structure_changed();
   if (ref.active_in_hierarchy()) object_activated(ref);
   return ref;
 }
@@ -52,6 +53,7 @@ void World::adopt_all(std::vector<std::unique_ptr<Object>> roots) {
     order.push_back(r->handle_);
     roots_.push_back(std::move(r));
   }
+  structure_changed();
   for (Handle h : order) {
     auto* o = static_cast<Object*>(game_.handles().get(h));
     if (o && o->active_in_hierarchy()) object_activated(*o);
@@ -76,6 +78,7 @@ void World::make_live(Component& c) {
   c.live_ = true;
   c.live_index_ = live_.size();
   live_.push_back(&c);
+  if (c.listed_kind_) registries_[*c.listed_kind_].add(c);
   game_.guard(&c, "OnEnable", [&] { c.on_enable(); });
   if (!c.started_ && !c.start_queued_) {
     c.start_queued_ = true;
@@ -87,6 +90,7 @@ void World::make_dead(Component& c) {
   if (!c.live_) return;
   c.live_ = false;
   if (c.live_index_ < live_.size() && live_[c.live_index_] == &c) live_[c.live_index_] = nullptr;
+  if (c.listed_in_) c.listed_in_->remove(c);
   game_.guard(&c, "OnDisable", [&] { c.on_disable(); });
 }
 
@@ -257,6 +261,7 @@ void World::destroy_now(const std::vector<Handle>& objects) {
     order.push_back(o);
   }
   if (order.empty()) return;
+  structure_changed();
   // Freed after every list is compacted; every handle into them is already dead.
   std::vector<std::unique_ptr<Object>> freed;
   auto unlink = [&](std::vector<std::unique_ptr<Object>>& list) {
@@ -358,10 +363,48 @@ void World::for_each(const std::function<void(Object&)>& fn) const {
     if (r->survives_) walk(*r);
 }
 
+const ComponentRegistry& World::registry(const std::type_info& kind) {
+  return registries_[kind];
+}
+
+std::vector<Component*> World::in_hierarchy_order(const ComponentRegistry& registry) const {
+  std::vector<Component*> out;
+  if (registry.size() == 0) return out;
+  out.reserve(registry.size());
+  for_each([&](Object& o) {
+    for (auto& c : o.components_)
+      if (c->listed_in_ == &registry) out.push_back(c.get());
+  });
+  return out;
+}
+
 std::size_t World::object_count() const {
   std::size_t n = 0;
   for_each([&](Object&) { ++n; });
   return n;
+}
+
+namespace {
+
+template <class F>
+Object* first_below(Object& o, const F& match) {
+  if (match(o)) return &o;
+  for (std::size_t i = 0; i < o.child_count(); ++i)
+    if (Object* found = first_below(*o.child(i), match)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+// Searches stop at the first match: the main camera is looked up every frame, and it is
+// usually among the first objects of a scene.
+template <class F>
+Object* World::first_where(const F& match) const {
+  for (const bool survivors : {false, true})
+    for (auto& r : roots_)
+      if (r->survives_ == survivors)
+        if (Object* found = first_below(*r, match)) return found;
+  return nullptr;
 }
 
 Object* World::find(std::string_view name_or_path) const {
@@ -370,19 +413,12 @@ Object* World::find(std::string_view name_or_path) const {
     Object* o = find_path(name_or_path);
     return o && o->active_in_hierarchy() ? o : nullptr;
   }
-  Object* found = nullptr;
-  for_each([&](Object& o) {
-    if (!found && o.active_in_hierarchy() && o.name_ == name_or_path) found = &o;
-  });
-  return found;
+  return first_where(
+      [&](const Object& o) { return o.name_ == name_or_path && o.active_in_hierarchy(); });
 }
 
 Object* World::find_with_tag(std::string_view tag) const {
-  Object* found = nullptr;
-  for_each([&](Object& o) {
-    if (!found && o.active_in_hierarchy() && o.tag_ == tag) found = &o;
-  });
-  return found;
+  return first_where([&](const Object& o) { return o.tag_ == tag && o.active_in_hierarchy(); });
 }
 
 std::vector<Object*> World::find_all_with_tag(std::string_view tag) const {

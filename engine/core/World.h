@@ -2,13 +2,17 @@
 // cloning and searches. Hierarchy order is root order, then depth first.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -59,6 +63,18 @@ class World {
   void for_each(const std::function<void(Object&)>& fn) const;
   std::size_t object_count() const;
 
+  // The live components of a kind that lists itself (Component::list_while_live).
+  template <class T>
+  const ComponentRegistry& registry() {
+    return registry(typeid(T));
+  }
+  const ComponentRegistry& registry(const std::type_info& kind);
+  // The registry's components in hierarchy order (components in their object's order).
+  std::vector<Component*> in_hierarchy_order(const ComponentRegistry& registry) const;
+  // Changes whenever the hierarchy order of the objects may have changed (an object adopted,
+  // destroyed, reparented or marked to survive), so an order cached by it can tell it is stale.
+  uint64_t structure_version() const { return structure_version_; }
+
   // Frame phases.
   void run_starts();
   void run_updates();
@@ -72,6 +88,10 @@ class World {
 
  private:
   friend class Object;
+  void structure_changed() { ++structure_version_; }
+  // The first object in hierarchy order for which `match` is true; stops there.
+  template <class F>
+  Object* first_where(const F& match) const;
   void make_live(Component& c);
   void make_dead(Component& c);
   using Doomed = std::unordered_set<const Object*>;
@@ -92,6 +112,8 @@ class World {
   std::vector<Handle> start_queue_;
   std::vector<Handle> pending_objects_;
   std::vector<Handle> pending_components_;
+  std::map<std::type_index, ComponentRegistry> registries_;
+  uint64_t structure_version_ = 0;
 };
 
 template <class T>

@@ -27,7 +27,7 @@ Vec2 Camera::screen_size() const {
 }
 
 float Camera::pixels_per_unit() const {
-  return screen_size().y / (2 * orthographic_size_);
+  return mapping().ppu;
 }
 
 Vec3 Camera::screen_to_world(Vec2 px) const {
@@ -38,10 +38,12 @@ Vec3 Camera::screen_to_world(Vec2 px) const {
 }
 
 Vec2 Camera::world_to_screen(Vec3 world) const {
+  return mapping().to_screen(world);
+}
+
+ScreenMapping Camera::mapping() const {
   const Vec2 screen = screen_size();
-  const float ppu = pixels_per_unit();
-  const Vec3 eye = object().position();
-  return {screen.x / 2 + (world.x - eye.x) * ppu, screen.y / 2 - (world.y - eye.y) * ppu};
+  return {screen, screen.y / (2 * orthographic_size_), object().position()};
 }
 
 Rect Camera::view_rect() const {

@@ -11,6 +11,17 @@ namespace engine {
 class Game;
 class TypeRegistry;
 
+// World to screen pixels as a value: the screen, the scale and the eye, read once, so a frame of
+// many sprites does not look them up for each one.
+struct ScreenMapping {
+  Vec2 screen;
+  float ppu = 1;
+  Vec3 eye;
+  Vec2 to_screen(Vec3 world) const {
+    return {screen.x / 2 + (world.x - eye.x) * ppu, screen.y / 2 - (world.y - eye.y) * ppu};
+  }
+};
+
 class Camera : public Component {
  public:
   static constexpr const char* kMainName = "Main Camera";
@@ -27,6 +38,7 @@ class Camera : public Component {
   // Screen pixels: origin top-left, y down. World: y up; the result lies on z = 0.
   Vec3 screen_to_world(Vec2 px) const;
   Vec2 world_to_screen(Vec3 world) const;
+  ScreenMapping mapping() const;
   // Screen pixels per world unit.
   float pixels_per_unit() const;
   // The logical screen the camera draws on (the renderer's, or 1280 x 720 without one).

@@ -1,10 +1,12 @@
 // SDL2_image reads and writes through SDL_RWops; a small growable memory RWops lets encoders
-// write straight into a byte vector instead of a temporary file.
+// write straight into a byte vector instead of a temporary file. PNG is written with libpng.
 #include "engine/render/ImageCodec.h"
 #include "engine/platform/AtomicFile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -86,6 +88,64 @@ SDL_RWops* make_sink(VectorSink& sink) {
   rw->type = SDL_RWOPS_UNKNOWN;
   rw->hidden.unknown.data1 = &sink;
   return rw;
+}
+
+// PNG through libpng itself rather than IMG_SavePNG, for two settings SDL2_image does not
+// expose: one cheap filter (Sub) instead of trying all five on every row, and run-length deflate.
+// A screen capture then encodes several times faster for a file about a tenth larger, and RGB
+// is written straight from the RGBA rows without a converted copy of the frame.
+struct PngWriter {
+  std::vector<uint8_t>* out;
+  std::string error;
+};
+
+void png_append(png_structp png, png_bytep data, png_size_t size) {
+  auto* w = static_cast<PngWriter*>(png_get_io_ptr(png));
+  w->out->insert(w->out->end(), data, data + size);
+}
+
+void png_no_flush(png_structp) {}
+
+void png_fail(png_structp png, png_const_charp message) {
+  static_cast<PngWriter*>(png_get_error_ptr(png))->error = message;
+  png_longjmp(png, 1);
+}
+
+void png_ignore_warning(png_structp, png_const_charp) {}
+
+void write_png_image(png_structp png, png_infop info, const PixelRows& texture, bool keep_alpha) {
+  png_set_write_fn(png, png_get_error_ptr(png), png_append, png_no_flush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(texture.width),
+               static_cast<png_uint_32>(texture.height), 8,
+               keep_alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_compression_strategy(png, Z_RLE);
+  png_write_info(png, info);
+  if (!keep_alpha) png_set_filler(png, 0, PNG_FILLER_AFTER);  // skips the A of each RGBA
+  const uint8_t* row = texture.rgba;
+  for (int y = 0; y < texture.height; ++y, row += texture.pitch)
+    png_write_row(png, const_cast<png_bytep>(row));
+  png_write_end(png, info);
+}
+
+// Kept free of objects with destructors: libpng reports errors by longjmp back into it.
+bool write_png_rows(PngWriter& writer, const PixelRows& texture, bool keep_alpha) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &writer, png_fail, png_ignore_warning);
+  if (!png) {
+    writer.error = "out of memory";
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    if (writer.error.empty()) writer.error = "out of memory";
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  write_png_image(png, info, texture, keep_alpha);
+  png_destroy_write_struct(&png, &info);
+  return true;
 }
 
 // A surface that borrows the texture's pixels.
@@ -216,20 +276,15 @@ void complete_svg_size(const std::vector<char>& text, const std::string& name, i
 }  // namespace
 
 std::vector<uint8_t> encode_png(const Texture& texture, PngAlpha alpha) {
-  SurfacePtr s = wrap(texture);
-  if (alpha == PngAlpha::Drop) {
-    SurfacePtr rgb(SDL_CreateRGBSurfaceWithFormat(0, texture.width(), texture.height(), 24,
-                                                  SDL_PIXELFORMAT_RGB24));
-    if (!rgb || SDL_ConvertPixels(texture.width(), texture.height(), SDL_PIXELFORMAT_RGBA32,
-                                  texture.pixels(), static_cast<int>(texture.pitch()),
-                                  SDL_PIXELFORMAT_RGB24, rgb->pixels, rgb->pitch) != 0)
-      throw std::runtime_error(std::string("cannot encode PNG: ") + SDL_GetError());
-    s = std::move(rgb);
-  }
+  return encode_png(PixelRows{texture.pixels(), texture.width(), texture.height(), texture.pitch()},
+                    alpha);
+}
+
+std::vector<uint8_t> encode_png(const PixelRows& rows, PngAlpha alpha) {
   std::vector<uint8_t> out;
-  VectorSink sink{&out};
-  if (IMG_SavePNG_RW(s.get(), make_sink(sink), 1) != 0)
-    throw std::runtime_error("cannot encode PNG: " + sdl_error());
+  PngWriter writer{&out, {}};
+  if (!write_png_rows(writer, rows, alpha == PngAlpha::Keep))
+    throw std::runtime_error("cannot encode PNG: " + writer.error);
   return out;
 }
 

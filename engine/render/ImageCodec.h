@@ -14,10 +14,11 @@
 
 namespace engine {
 
-// Encoded file bytes. Throws std::runtime_error when SDL2_image cannot encode. A picture with
+// Encoded file bytes. Throws std::runtime_error when the picture cannot be encoded. A picture with
 // no transparency (a screen capture) is written as 24-bit RGB with `alpha` Drop.
 enum class PngAlpha { Keep, Drop };
 std::vector<uint8_t> encode_png(const Texture& texture, PngAlpha alpha = PngAlpha::Keep);
+std::vector<uint8_t> encode_png(const PixelRows& rows, PngAlpha alpha = PngAlpha::Keep);
 // `quality` 1..100; JPEG has no alpha, so transparent pixels come out as their colour.
 std::vector<uint8_t> encode_jpg(const Texture& texture, int quality = 90);
 

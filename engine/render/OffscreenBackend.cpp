@@ -27,4 +27,9 @@ void OffscreenBackend::end_frame() {
   SDL_RenderFlush(renderer_);
 }
 
+std::optional<PixelRows> OffscreenBackend::frame_rows() {
+  return PixelRows{static_cast<const uint8_t*>(surface_->pixels), surface_->w, surface_->h,
+                   static_cast<std::size_t>(surface_->pitch)};
+}
+
 }  // namespace engine

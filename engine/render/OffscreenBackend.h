@@ -15,6 +15,7 @@ class OffscreenBackend final : public SdlBackend {
 
   void end_frame() override;
   bool is_window() const override { return false; }
+  std::optional<PixelRows> frame_rows() override;
 
  private:
   SDL_Surface* surface_ = nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/render/Painter.h"
 
@@ -17,6 +18,10 @@ class RenderBackend : public Painter {
   virtual void end_frame() = 0;
   // The last finished frame, opaque RGBA at the logical size.
   virtual std::shared_ptr<Texture> read_pixels() = 0;
+  // The last finished frame's rows where they lie, when the backend keeps the frame in memory
+  // (the offscreen one), so a screenshot needs no copy; alpha may be below 255. Valid until the
+  // next frame begins. Empty when the frame must be read back.
+  virtual std::optional<PixelRows> frame_rows() { return std::nullopt; }
   virtual bool is_window() const = 0;
   // The screen's contents were lost (a window uncovered or resized): draw the next frame even
   // if it is the same as the last one.

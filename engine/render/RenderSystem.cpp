@@ -44,33 +44,78 @@ int RenderSystem::layer_index(const std::string& name) {
   return index;
 }
 
-std::vector<SpriteRenderer*> RenderSystem::draw_list() {
-  struct Entry {
-    int layer;
-    int order;
-    float depth;
-    std::size_t sequence;
-    SpriteRenderer* renderer;
-  };
-  std::vector<Entry> entries;
-  game_.world().for_each([&](Object& o) {
-    if (!o.active_in_hierarchy()) return;
-    for (auto& c : o.components()) {
-      auto* sr = dynamic_cast<SpriteRenderer*>(c.get());
-      if (!sr || !sr->is_active_and_enabled()) continue;
-      entries.push_back({layer_index(sr->sorting_layer()), sr->sorting_order(), o.position().z,
-                         entries.size(), sr});
+namespace {
+
+// Renderers and their objects lie all over the heap, and a frame of thousands of them waits on
+// memory more than it computes: ask for the next ones while this one is worked on.
+constexpr std::size_t kPrefetchAhead = 4;
+
+void prefetch_renderer(const SpriteRenderer* r) {
+  __builtin_prefetch(r);
+}
+
+void prefetch_parts(const SpriteRenderer* r) {
+  __builtin_prefetch(&r->object());
+  __builtin_prefetch(r->sprite().get());
+}
+
+bool draws_before(const auto& a, const auto& b) {
+  if (a.layer != b.layer) return a.layer < b.layer;
+  if (a.order != b.order) return a.order < b.order;
+  if (a.depth != b.depth) return a.depth > b.depth;  // the camera looks along +z
+  return a.sequence < b.sequence;
+}
+
+}  // namespace
+
+const std::vector<RenderSystem::DrawEntry>& RenderSystem::sorted_renderers() {
+  World& world = game_.world();
+  const ComponentRegistry& registry = world.registry<SpriteRenderer>();
+  bool sorted = true;
+  if (order_stamp_.renew(world, registry)) {
+    draw_order_.clear();
+    for (Component* c : world.in_hierarchy_order(registry)) {
+      const auto sequence = static_cast<uint32_t>(draw_order_.size());
+      draw_order_.push_back({-1, 0, 0, sequence, static_cast<SpriteRenderer*>(c), {}});
     }
-  });
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    if (a.layer != b.layer) return a.layer < b.layer;
-    if (a.order != b.order) return a.order < b.order;
-    if (a.depth != b.depth) return a.depth > b.depth;  // the camera looks along +z
-    return a.sequence < b.sequence;
-  });
+    sorted = false;
+  }
+  // Keys are read again every frame: scene data and tweens write them without telling anyone.
+  std::vector<DrawEntry*> new_layers;
+  const std::size_t n = draw_order_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + 2 * kPrefetchAhead < n) prefetch_renderer(draw_order_[i + 2 * kPrefetchAhead].renderer);
+    if (i + kPrefetchAhead < n)
+      __builtin_prefetch(&draw_order_[i + kPrefetchAhead].renderer->object());
+    DrawEntry& e = draw_order_[i];
+    SpriteRenderer& sr = *e.renderer;
+    if (e.layer < 0 || sr.sorting_layer() != e.layer_name) new_layers.push_back(&e);
+    e.order = sr.sorting_order();
+    e.depth = sr.object().position().z;
+  }
+  if (!new_layers.empty()) {
+    // A layer not seen before takes the next index in hierarchy order, as a full walk would.
+    std::sort(new_layers.begin(), new_layers.end(),
+              [](const DrawEntry* a, const DrawEntry* b) { return a->sequence < b->sequence; });
+    for (DrawEntry* e : new_layers) {
+      e->layer_name = e->renderer->sorting_layer();
+      e->layer = layer_index(e->layer_name);
+    }
+    sorted = false;
+  }
+  if (sorted)
+    sorted =
+        std::is_sorted(draw_order_.begin(), draw_order_.end(), draws_before<DrawEntry, DrawEntry>);
+  if (!sorted)
+    std::sort(draw_order_.begin(), draw_order_.end(), draws_before<DrawEntry, DrawEntry>);
+  return draw_order_;
+}
+
+std::vector<SpriteRenderer*> RenderSystem::draw_list() {
+  const std::vector<DrawEntry>& entries = sorted_renderers();
   std::vector<SpriteRenderer*> out;
   out.reserve(entries.size());
-  for (const Entry& e : entries) out.push_back(e.renderer);
+  for (const DrawEntry& e : entries) out.push_back(e.renderer);
   return out;
 }
 
@@ -79,8 +124,14 @@ void RenderSystem::draw_frame() {
   backend_->begin_frame(camera ? camera->background_color() : Color{0, 0, 0, 1});
   if (camera) {
     warned_no_camera_ = false;
-    for (SpriteRenderer* sr : draw_list())
-      game_.guard(sr, "Draw", [&] { sr->draw(*backend_, *camera); });
+    const SpriteFrame frame = SpriteRenderer::frame_for(game_, *backend_, *camera);
+    const std::vector<DrawEntry>& order = sorted_renderers();
+    for (std::size_t i = 0, n = order.size(); i < n; ++i) {
+      if (i + 2 < n) prefetch_renderer(order[i + 2].renderer);
+      if (i + 1 < n) prefetch_parts(order[i + 1].renderer);
+      SpriteRenderer* sr = order[i].renderer;
+      game_.guard(sr, "Draw", [&] { sr->draw(*backend_, frame); });
+    }
   } else if (!warned_no_camera_) {
     warned_no_camera_ = true;
     game_.log().warning("No camera is rendering: there is no active \"Main Camera\" with a Camera");
@@ -97,14 +148,23 @@ void RenderSystem::draw_frame() {
   ++frames_drawn_;
 }
 
-std::shared_ptr<Texture> RenderSystem::capture() {
+void RenderSystem::draw_if_not_drawn() {
   if (drawn_frame_ != game_.clock().frame() || frames_drawn_ == 0) draw_frame();
+}
+
+std::shared_ptr<Texture> RenderSystem::capture() {
+  draw_if_not_drawn();
   return backend_->read_pixels();
 }
 
 bool RenderSystem::write_png(const std::filesystem::path& file) {
   try {
-    if (write_file(file, encode_png(*capture(), PngAlpha::Drop))) return true;
+    draw_if_not_drawn();
+    // Encoded from the frame where it lies when the backend allows: no 3.7 MB copy.
+    const std::optional<PixelRows> rows = backend_->frame_rows();
+    const std::vector<uint8_t> png =
+        rows ? encode_png(*rows, PngAlpha::Drop) : encode_png(*capture(), PngAlpha::Drop);
+    if (write_file(file, png)) return true;
     game_.log().error("Cannot write the screenshot " + file.string());
   } catch (const std::exception& e) {
     game_.log().error("Cannot write the screenshot " + file.string() + ": " + e.what());

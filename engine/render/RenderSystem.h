@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Subsystem.h"
 #include "engine/render/RasterCache.h"
 #include "engine/render/RenderBackend.h"
@@ -78,6 +79,19 @@ class RenderSystem final : public Subsystem {
   std::vector<SpriteRenderer*> draw_list();
 
  private:
+  // One live renderer with its sort keys as of the last frame.
+  struct DrawEntry {
+    int layer;
+    int order;
+    float depth;
+    uint32_t sequence;  // hierarchy order
+    SpriteRenderer* renderer;
+    std::string layer_name;
+  };
+  // The draw order, kept between frames: rebuilt from the world's registry of renderers when
+  // a renderer joins or leaves or the hierarchy changes, re-sorted only when a key moved.
+  const std::vector<DrawEntry>& sorted_renderers();
+  void draw_if_not_drawn();
   struct OverlaySlot {
     int id;
     int order;
@@ -89,6 +103,8 @@ class RenderSystem final : public Subsystem {
   std::shared_ptr<RasterCache> raster_cache_;
   std::vector<OverlaySlot> overlays_;
   std::map<std::string, int, std::less<>> layers_;
+  std::vector<DrawEntry> draw_order_;
+  OrderStamp order_stamp_;
   int next_overlay_ = 1;
   int64_t drawn_frame_ = -1;
   int64_t frames_drawn_ = 0;

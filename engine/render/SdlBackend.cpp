@@ -12,8 +12,17 @@ namespace {
 // Uploads not drawn for this many frames (about ten seconds) are freed.
 constexpr uint64_t kStaleFrames = 600;
 
+// std::lround without the library call, which a frame of thousands of sprites feels: halves
+// go away from zero, and x - trunc(x) is exact for every float below 2^23.
+int round_half_away(float x) {
+  if (!(std::abs(x) < 8388608.0f)) return static_cast<int>(std::lround(x));  // huge, or NaN
+  if (x < 0) return -round_half_away(-x);
+  const int i = static_cast<int>(x);
+  return i + (x - static_cast<float>(i) >= 0.5f ? 1 : 0);
+}
+
 Uint8 channel(float v) {
-  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  return static_cast<Uint8>(round_half_away(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
 SDL_Color sdl_color(Color c) {
@@ -36,17 +45,23 @@ SdlBackend::~SdlBackend() {
 void SdlBackend::release_uploads() {
   for (auto& [id, u] : uploads_) SDL_DestroyTexture(u.texture);
   uploads_.clear();
+  last_ = nullptr;
 }
 
 SDL_Texture* SdlBackend::upload(const Texture& texture) {
   if (texture.width() == 0 || texture.height() == 0) return nullptr;
-  Upload& u = uploads_[texture.id()];
+  if (!last_ || last_id_ != texture.id()) {
+    last_ = &uploads_[texture.id()];  // references into the map stay valid as it grows
+    last_id_ = texture.id();
+  }
+  Upload& u = *last_;
   u.last_frame = frame_;
   if (u.texture && u.version == texture.version()) return u.texture;
   if (!u.texture) {
     u.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                   texture.width(), texture.height());
     if (!u.texture) {
+      last_ = nullptr;
       uploads_.erase(texture.id());
       return nullptr;
     }
@@ -60,6 +75,7 @@ SDL_Texture* SdlBackend::upload(const Texture& texture) {
 }
 
 void SdlBackend::drop_stale_uploads(bool stale_check) {
+  last_ = nullptr;
   for (auto it = uploads_.begin(); it != uploads_.end();) {
     const bool stale = stale_check && frame_ - it->second.last_frame > kStaleFrames;
     if (stale || freed(it->second.source)) {
@@ -79,9 +95,8 @@ void SdlBackend::draw_texture(const Texture& texture, Rect src, Rect dst, Color 
   const SDL_Color c = sdl_color(tint);
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t, c.a);
-  const SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
-                   std::max(1, static_cast<int>(std::lround(src.w))),
-                   std::max(1, static_cast<int>(std::lround(src.h)))};
+  const SDL_Rect s{round_half_away(src.x), round_half_away(src.y),
+                   std::max(1, round_half_away(src.w)), std::max(1, round_half_away(src.h))};
   const SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
   if (angle == 0 && !flip_x && !flip_y) {
     SDL_RenderCopyF(renderer_, t, &s, &d);

@@ -52,6 +52,9 @@ class SdlBackend : public RenderBackend {
   void drop_stale_uploads(bool stale_check);
 
   std::unordered_map<uint64_t, Upload> uploads_;
+  // The last texture drawn: runs of sprites share one, so most draws skip the map.
+  uint64_t last_id_ = 0;
+  Upload* last_ = nullptr;
   uint64_t frame_ = 0;
 };
 

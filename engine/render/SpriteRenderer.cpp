@@ -60,6 +60,16 @@ Rect SpriteRenderer::world_bounds() const {
 }
 
 void SpriteRenderer::draw(Painter& painter, const Camera& camera) {
+  draw(painter, frame_for(game(), painter, camera));
+}
+
+SpriteFrame SpriteRenderer::frame_for(Game& game, Painter& painter, const Camera& camera) {
+  SpriteFrame f{camera.mapping(), painter.size(), nullptr};
+  f.masks = &game.require<SpriteMasks>();
+  return f;
+}
+
+void SpriteRenderer::draw(Painter& painter, const SpriteFrame& frame) {
   if (!sprite_ || !sprite_->texture) {
     if (!warned_) {
       warned_ = true;
@@ -70,10 +80,11 @@ void SpriteRenderer::draw(Painter& painter, const Camera& camera) {
     return;
   }
   if (color_.a <= 0) return;
+  const Object& o = object();
   const Sprite& s = *sprite_;
   const Vec2 size = s.world_size();
-  const Vec3 scale = object().lossy_scale();
-  const float ppu = camera.pixels_per_unit();
+  const Vec3 scale = o.lossy_scale();
+  const float ppu = frame.view.ppu;
   const float w = std::abs(size.x * scale.x) * ppu, h = std::abs(size.y * scale.y) * ppu;
   if (w < 0.01f || h < 0.01f) return;
 
@@ -81,19 +92,20 @@ void SpriteRenderer::draw(Painter& painter, const Camera& camera) {
   const bool fx = flip_x_ != (scale.x < 0), fy = flip_y_ != (scale.y < 0);
   const float pivot_x = fx ? 1 - s.pivot.x : s.pivot.x;
   const float pivot_y = fy ? 1 - s.pivot.y : s.pivot.y;
-  const Vec2 at = camera.world_to_screen(object().position());
+  const Vec2 at = frame.view.to_screen(o.position());
   const Rect dst{at.x - pivot_x * w, at.y - (1 - pivot_y) * h, w, h};
 
   // Off-screen sprites cost nothing: test the circle around the pivot that holds the sprite.
-  const Vec2 screen = painter.size();
-  const float reach = std::hypot(w, h);
+  const Vec2 screen = frame.painter_size;
+  // hypot's own way (in double), without its library call.
+  const auto reach = static_cast<float>(std::sqrt(double{w} * w + double{h} * h));
   if (at.x + reach < 0 || at.y + reach < 0 || at.x - reach > screen.x || at.y - reach > screen.y)
     return;
 
-  const float angle = -(object().rotation().z);
+  const float angle = -(o.rotation().z);
   const Texture* texture = s.texture.get();
   Rect src = s.rect;
-  game().require<SpriteMasks>().apply(*this, s, texture, src);
+  if (frame.masks) frame.masks->apply(*this, s, texture, src);
   painter.draw_texture(*texture, src, dst, color_, angle, {pivot_x * w, (1 - pivot_y) * h}, fx, fy);
 }
 

@@ -7,16 +7,27 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
 
 class Camera;
 class Painter;
+class SpriteMasks;
 class TypeRegistry;
+
+// What every sprite of one frame shares, looked up once for the frame.
+struct SpriteFrame {
+  ScreenMapping view;
+  Vec2 painter_size;
+  SpriteMasks* masks = nullptr;
+};
 
 class SpriteRenderer : public Component {
  public:
+  SpriteRenderer() { list_while_live(typeid(SpriteRenderer)); }
+
   const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
   void set_sprite(std::shared_ptr<Sprite> sprite);
   Color color() const { return color_; }
@@ -35,6 +46,8 @@ class SpriteRenderer : public Component {
 
   // Draws through `camera`. Without a sprite or texture it draws nothing and says so once.
   void draw(Painter& painter, const Camera& camera);
+  void draw(Painter& painter, const SpriteFrame& frame);
+  static SpriteFrame frame_for(Game& game, Painter& painter, const Camera& camera);
 
   void write_state(nlohmann::json& out) const override;
   static void register_type(TypeRegistry& types);

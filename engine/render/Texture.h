@@ -12,6 +12,14 @@
 
 namespace engine {
 
+// RGBA8 rows held elsewhere (a texture's, or a frame still on its surface), rows top to bottom.
+struct PixelRows {
+  const uint8_t* rgba = nullptr;
+  int width = 0;
+  int height = 0;
+  std::size_t pitch = 0;
+};
+
 // Shared from this: the GPU side keeps a weak reference to free an upload once its texture is
 // gone.
 class Texture : public Asset, public std::enable_shared_from_this<Texture> {

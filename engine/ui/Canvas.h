@@ -13,6 +13,8 @@ class TypeRegistry;
 
 class Canvas : public Component {
  public:
+  Canvas() { list_while_live(typeid(Canvas)); }
+
   Vec2 reference_resolution() const { return reference_resolution_; }
   void set_reference_resolution(Vec2 r) { reference_resolution_ = r; }
   float match_width_or_height() const { return match_; }

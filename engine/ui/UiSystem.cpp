@@ -63,12 +63,19 @@ Vec2 UiSystem::screen_size() const {
 }
 
 std::vector<Canvas*> UiSystem::canvases() const {
+  World& world = game_.world();
+  const ComponentRegistry& registry = world.registry<Canvas>();
+  if (canvases_stamp_.renew(world, registry)) {
+    live_canvases_.clear();
+    for (Component* c : world.in_hierarchy_order(registry))
+      live_canvases_.push_back(static_cast<Canvas*>(c));
+  }
+  // An object's first canvas speaks for it, and a canvas inside another is part of the outer one.
   std::vector<Canvas*> out;
-  game_.world().for_each([&](Object& o) {
-    if (!o.active_in_hierarchy()) return;
-    auto* c = o.get_component<Canvas>();
-    if (c && c->enabled() && UiLayout::canvas_of(o) == c) out.push_back(c);
-  });
+  for (Canvas* c : live_canvases_) {
+    const Object& o = c->object();
+    if (o.get_component<Canvas>() == c && UiLayout::canvas_of(o) == c) out.push_back(c);
+  }
   std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
     return a->sorting_order() < b->sorting_order();
   });

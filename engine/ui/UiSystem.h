@@ -4,11 +4,13 @@
 // the back key into a click of the scene's back button.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/core/Subsystem.h"
 #include "engine/ui/TextRenderer.h"
@@ -71,6 +73,9 @@ class UiSystem final : public Subsystem {
 
   Game& game_;
   TextRenderer text_;
+  // Live canvases in hierarchy order, kept until one joins or leaves or the hierarchy changes.
+  mutable std::vector<Canvas*> live_canvases_;
+  mutable OrderStamp canvases_stamp_;
 };
 
 }  // namespace engine

@@ -233,6 +233,27 @@ TEST_F(Lifecycle, SceneClearKeepsSurvivors) {
   EXPECT_NE(game.world().find("Keep"), nullptr);
 }
 
+// Searches stop at the first match, so which one is first matters: the open scene before the
+// survivors, depth first, inactive objects skipped.
+TEST_F(Lifecycle, FindTakesTheFirstActiveMatchInHierarchyOrder) {
+  Object& kept = game.world().create("X");
+  kept.set_tag("T");
+  kept.mark_survives();
+  Object& p = game.world().create("P");
+  Object& hidden = game.world().create("X", &p);
+  hidden.set_tag("T");
+  hidden.set_active(false);
+  Object& deep = game.world().create("X", &game.world().create("Q", &p));
+  deep.set_tag("T");
+  game.world().create("X").set_tag("T");  // a later root of the open scene
+  EXPECT_EQ(game.world().find("X"), &deep);
+  EXPECT_EQ(game.world().find_with_tag("T"), &deep);
+  deep.set_active(false);
+  EXPECT_EQ(game.world().find("X")->parent(), nullptr);
+  EXPECT_NE(game.world().find("X"), &kept);
+  EXPECT_EQ(game.world().find("Missing"), nullptr);
+}
+
 TEST_F(Lifecycle, FindSkipsInactiveObjectsAndTagsWork) {
   Object& a = game.world().create("A");
   a.set_tag("Finish");

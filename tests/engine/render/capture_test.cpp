@@ -5,6 +5,7 @@
 #include "engine/render/ImageCodec.h"
 #include "tests/engine/render/RenderFixture.h"
 #include "tests/support/LogLines.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -53,6 +54,26 @@ TEST_F(Render, WritePngSavesTheFrameAndFailsCleanly) {
   EXPECT_EQ(back->pixel(10, 10), rgba(0, 255, 0));
   EXPECT_FALSE(render->write_png(dir / "missing" / "shot.png"));
   std::filesystem::remove_all(dir);
+}
+
+// The screenshot is encoded from the frame where it lies, not from the capture's copy: every
+// pixel must still be the capture's, with blending that leaves alpha below 255 on the target.
+TEST_F(Render, TheScreenshotHoldsEveryPixelOfTheCapture) {
+  test::TempDir dir;
+  camera({0, 0, -10}, 5, {0.1f, 0.2f, 0.3f, 0.4f});
+  auto t = engine::Texture::create(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      t->set_pixel(x, y, rgba(x * 16, y * 16, 255 - x * 8, 40 + (x + y) * 6));
+  auto& a = sprite("A", engine::Sprite::create(t, {0, 0, 16, 16}, {0.5f, 0.5f}, 4));
+  a.set_color({1, 0.8f, 0.6f, 0.7f});
+  sprite("B", engine::Sprite::create(t, {0, 0, 16, 16}, {0.5f, 0.5f}, 3), {1.5f, -1, 0});
+  ASSERT_TRUE(render->write_png(dir.path() / "shot.png"));
+  const auto back = engine::load_image_file(dir.path() / "shot.png", "shot.png");
+  const auto frame = render->capture();
+  ASSERT_EQ(back->width(), frame->width());
+  ASSERT_EQ(back->height(), frame->height());
+  EXPECT_TRUE(back->data() == frame->data());
 }
 
 TEST_F(Render, OverlaysDrawOverTheWorldInTheirOrder) {

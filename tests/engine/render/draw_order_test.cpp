@@ -1,5 +1,7 @@
 // Draw order (sorting layer, then order, then depth, then hierarchy), tinting and flips, read
 // back from captured frames of tiny solid-colour sprites.
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,123 @@ TEST_F(Render, MissingSpriteOrTextureDrawsNothingAndLogsOncePerComponent) {
   }
   EXPECT_EQ(test::count_lines(game.log(), "/Empty has no sprite"), 1u);
   EXPECT_EQ(test::count_lines(game.log(), "/NoTexture has a sprite without a texture"), 1u);
+}
+
+// The draw order kept between frames must be the order a fresh walk and sort would give, after
+// every kind of change to the keys, the set of live renderers and the hierarchy.
+class KeptDrawOrder : public test::RenderGame {
+ protected:
+  // The order from first principles: every live renderer in hierarchy order, stably sorted.
+  std::vector<engine::SpriteRenderer*> walked_order() {
+    struct Key {
+      int layer, order;
+      float depth;
+      engine::SpriteRenderer* r;
+    };
+    std::vector<Key> keys;
+    game.world().for_each([&](engine::Object& o) {
+      for (auto& c : o.components())
+        if (auto* r = dynamic_cast<engine::SpriteRenderer*>(c.get());
+            r && r->is_active_and_enabled())
+          keys.push_back(
+              {render->layer_index(r->sorting_layer()), r->sorting_order(), o.position().z, r});
+    });
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+      if (a.layer != b.layer) return a.layer < b.layer;
+      if (a.order != b.order) return a.order < b.order;
+      return a.depth > b.depth;
+    });
+    std::vector<engine::SpriteRenderer*> out;
+    for (const Key& k : keys) out.push_back(k.r);
+    return out;
+  }
+
+  engine::SpriteRenderer& child(engine::Object& parent, const std::string& name, int order) {
+    engine::Object& o = game.world().create(name, &parent);
+    auto& r = o.add_component<engine::SpriteRenderer>();
+    r.set_sprite(solid(rgba(255, 255, 255)));
+    r.set_sorting_order(order);
+    return r;
+  }
+
+  engine::Object& find(const std::string& path) {
+    engine::Object* o = game.world().find_path(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+  }
+
+  engine::SpriteRenderer& renderer(const std::string& path) {
+    return *find(path).get_component<engine::SpriteRenderer>();
+  }
+};
+
+TEST_F(KeptDrawOrder, MatchesAFreshSortAfterEveryChange) {
+  // Equal keys everywhere at first, so hierarchy order decides most ties.
+  for (const char* root : {"A", "B", "C"}) {
+    engine::Object& r = game.world().create(root);
+    for (int i = 0; i < 4; ++i) {
+      auto& c = child(r, "c" + std::to_string(i), i % 2);
+      child(c.object(), "g", 0);
+    }
+  }
+  struct Change {
+    std::string name;
+    std::function<void()> apply;
+  };
+  const std::vector<Change> changes = {
+      {"order raised", [&] { renderer("/A/c0").set_sorting_order(5); }},
+      {"order back to a tie", [&] { renderer("/A/c0").set_sorting_order(0); }},
+      {"parent moved nearer, so its children are",
+       [&] {
+         find("/B").set_position({0, 0, -3});
+       }},
+      {"own depth",
+       [&] {
+         find("/C/c1/g").set_position({0, 0, 4});
+       }},
+      {"a layer not seen before", [&] { renderer("/C/c3").set_sorting_layer("Zeta"); }},
+      {"two new layers in one frame take hierarchy order",
+       [&] {
+         renderer("/C/c2").set_sorting_layer("Late");
+         renderer("/A/c1").set_sorting_layer("Early");
+       }},
+      {"disabled", [&] { renderer("/A/c2").set_enabled(false); }},
+      {"enabled again, back in its place", [&] { renderer("/A/c2").set_enabled(true); }},
+      {"object deactivated", [&] { find("/B/c1").set_active(false); }},
+      {"parent deactivated", [&] { find("/C").set_active(false); }},
+      {"both active again",
+       [&] {
+         find("/C").set_active(true);
+         find("/B/c1").set_active(true);
+       }},
+      {"subtree reparented", [&] { find("/A/c3").set_parent(&find("/B/c0")); }},
+      {"subtree made a root", [&] { find("/B/c2").set_parent(nullptr); }},
+      {"root survives scene loads, so walks last", [&] { find("/A").mark_survives(); }},
+      {"object destroyed",
+       [&] {
+         game.world().destroy(find("/B/c0"));
+         game.world().flush_destroys();
+       }},
+      {"renderer destroyed",
+       [&] {
+         game.world().destroy(renderer("/C/c0"));
+         game.world().flush_destroys();
+       }},
+      {"new root", [&] { child(game.world().create("D"), "d", 0); }},
+      {"second renderer on an object",
+       [&] {
+         find("/B/c1").add_component<engine::SpriteRenderer>().set_sprite(solid(rgba(1, 2, 3)));
+       }},
+      {"clone", [&] { game.world().clone(find("/C"), &find("/A")); }},
+  };
+  ASSERT_EQ(render->draw_list(), walked_order());
+  for (const Change& c : changes) {
+    c.apply();
+    EXPECT_EQ(render->draw_list(), walked_order()) << "after: " << c.name;
+    // Asked twice with nothing changed in between: the kept order stands.
+    EXPECT_EQ(render->draw_list(), walked_order()) << "again after: " << c.name;
+  }
+  EXPECT_LT(render->layer_index("Early"), render->layer_index("Late"));
 }
 
 }  // namespace

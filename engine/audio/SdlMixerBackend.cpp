@@ -9,12 +9,53 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/SharedLibrary.h"
 
 namespace engine {
 
 namespace {
 
 constexpr int kChunkFrames = 1024;  // about 23 ms at 44.1 kHz: short enough for taps to feel direct
+
+// SDL2_mixer and its codec libraries are opened only when a window run opens a sound device
+// (see SharedLibrary); headless runs and tests never load them.
+struct MixerApi {
+  decltype(&Mix_OpenAudioDevice) OpenAudioDevice = nullptr;
+  decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+  decltype(&Mix_Playing) Playing = nullptr;
+  decltype(&Mix_Volume) Volume = nullptr;
+  decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+  decltype(&Mix_ExpireChannel) ExpireChannel = nullptr;
+  decltype(&Mix_MasterVolume) MasterVolume = nullptr;
+};
+
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+
+const ProcessLibrary<MixerApi>& load_mixer() {
+  static const ProcessLibrary<MixerApi>* loaded = open_process_library<MixerApi>(
+      kMixerLibrary, [](const SharedLibrary& lib, MixerApi& api, std::string& error) {
+        return lib.bind(api.OpenAudioDevice, "Mix_OpenAudioDevice", error) &&
+               lib.bind(api.AllocateChannels, "Mix_AllocateChannels", error) &&
+               lib.bind(api.HaltChannel, "Mix_HaltChannel", error) &&
+               lib.bind(api.FreeChunk, "Mix_FreeChunk", error) &&
+               lib.bind(api.CloseAudio, "Mix_CloseAudio", error) &&
+               lib.bind(api.QuickLoad_RAW, "Mix_QuickLoad_RAW", error) &&
+               lib.bind(api.Playing, "Mix_Playing", error) &&
+               lib.bind(api.Volume, "Mix_Volume", error) &&
+               lib.bind(api.PlayChannelTimed, "Mix_PlayChannelTimed", error) &&
+               lib.bind(api.ExpireChannel, "Mix_ExpireChannel", error) &&
+               lib.bind(api.MasterVolume, "Mix_MasterVolume", error);
+      });
+  return *loaded;
+}
+
+const MixerApi& mixer() {
+  return load_mixer().api;
+}
 
 int mixer_volume(float v) {
   return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -23,6 +64,10 @@ int mixer_volume(float v) {
 }  // namespace
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(Log& log) {
+  if (!load_mixer().ready()) {
+    log.warning("audio: " + load_mixer().error + "; sounds are silent for this run");
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log.warning(std::string("audio: cannot start SDL audio (") + SDL_GetError() +
                 "); sounds are silent for this run");
@@ -30,34 +75,34 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(Log& log) {
   }
   // No format changes allowed: SDL converts to the device itself, and the clips' samples can be
   // handed to the mixer untouched.
-  if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, AudioClip::kChannels, kChunkFrames,
-                          nullptr, 0) != 0) {
-    log.warning(std::string("audio: cannot open the audio device (") + Mix_GetError() +
+  if (mixer().OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, AudioClip::kChannels,
+                              kChunkFrames, nullptr, 0) != 0) {
+    log.warning(std::string("audio: cannot open the audio device (") + SDL_GetError() +
                 "); sounds are silent for this run");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   std::unique_ptr<SdlMixerBackend> b(new SdlMixerBackend(log));
-  b->channels_ = Mix_AllocateChannels(kInitialChannels);
+  b->channels_ = mixer().AllocateChannels(kInitialChannels);
   b->channel_owner_.assign(static_cast<std::size_t>(b->channels_), 0);
   return b;
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
-  Mix_HaltChannel(-1);
+  mixer().HaltChannel(-1);
   voices_.clear();
-  for (auto& [clip, entry] : chunks_) Mix_FreeChunk(entry.second);
+  for (auto& [clip, entry] : chunks_) mixer().FreeChunk(entry.second);
   chunks_.clear();
-  Mix_CloseAudio();
+  mixer().CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* SdlMixerBackend::chunk_for(const std::shared_ptr<AudioClip>& clip) {
   if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.second;
-  Mix_Chunk* chunk =
-      Mix_QuickLoad_RAW(const_cast<Uint8*>(clip->data()), static_cast<Uint32>(clip->byte_size()));
+  Mix_Chunk* chunk = mixer().QuickLoad_RAW(const_cast<Uint8*>(clip->data()),
+                                           static_cast<Uint32>(clip->byte_size()));
   if (!chunk) {
-    log_.warning("audio: cannot play '" + clip->path + "': " + Mix_GetError());
+    log_.warning("audio: cannot play '" + clip->path + "': " + SDL_GetError());
     return nullptr;
   }
   chunks_[clip.get()] = {clip, chunk};
@@ -66,20 +111,20 @@ Mix_Chunk* SdlMixerBackend::chunk_for(const std::shared_ptr<AudioClip>& clip) {
 
 int SdlMixerBackend::start_channel(Mix_Chunk* chunk, bool loop, float volume) {
   int ch = 0;
-  while (ch < channels_ && Mix_Playing(ch)) ++ch;
+  while (ch < channels_ && mixer().Playing(ch)) ++ch;
   if (ch == channels_) {
-    channels_ = Mix_AllocateChannels(channels_ * 2);
+    channels_ = mixer().AllocateChannels(channels_ * 2);
     channel_owner_.resize(static_cast<std::size_t>(channels_), 0);
     if (ch >= channels_) {
-      log_.warning(std::string("audio: no free channel: ") + Mix_GetError());
+      log_.warning(std::string("audio: no free channel: ") + SDL_GetError());
       return -1;
     }
   }
   // The level is set while the channel is still silent, so no sample plays at the level its
   // previous voice had.
-  Mix_Volume(ch, mixer_volume(volume));
-  if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
-    log_.warning(std::string("audio: cannot start a channel: ") + Mix_GetError());
+  mixer().Volume(ch, mixer_volume(volume));
+  if (mixer().PlayChannelTimed(ch, chunk, loop ? -1 : 0, -1) < 0) {
+    log_.warning(std::string("audio: cannot start a channel: ") + SDL_GetError());
     return -1;
   }
   return ch;
@@ -99,14 +144,14 @@ VoiceId SdlMixerBackend::play(const std::shared_ptr<AudioClip>& clip, float volu
 
 bool SdlMixerBackend::owns_channel(VoiceId id, const Voice& v) const {
   return v.channel >= 0 && channel_owner_[static_cast<std::size_t>(v.channel)] == id &&
-         Mix_Playing(v.channel);
+         mixer().Playing(v.channel);
 }
 
 void SdlMixerBackend::stop(VoiceId voice) {
   auto it = voices_.find(voice);
   if (it == voices_.end()) return;
   if (owns_channel(voice, it->second)) {
-    Mix_HaltChannel(it->second.channel);
+    mixer().HaltChannel(it->second.channel);
     channel_owner_[static_cast<std::size_t>(it->second.channel)] = 0;
   }
   voices_.erase(it);
@@ -126,7 +171,7 @@ void SdlMixerBackend::set_looping(VoiceId voice, bool loop) {
   v.loop = loop;
   if (!v.looping_play || !owns_channel(voice, v)) return;
   if (loop) {
-    Mix_ExpireChannel(v.channel, -1);
+    mixer().ExpireChannel(v.channel, -1);
     return;
   }
   // Let the cycle in progress finish, then halt the endless channel.
@@ -134,18 +179,18 @@ void SdlMixerBackend::set_looping(VoiceId voice, bool loop) {
   if (length_ms == 0) return;
   const uint64_t elapsed = SDL_GetTicks64() - v.start_ms;
   const uint64_t remaining = length_ms - elapsed % length_ms;
-  Mix_ExpireChannel(v.channel, static_cast<int>(remaining));
+  mixer().ExpireChannel(v.channel, static_cast<int>(remaining));
 }
 
 void SdlMixerBackend::set_volume(VoiceId voice, float volume) {
   auto it = voices_.find(voice);
   if (it == voices_.end()) return;
   it->second.volume = volume;
-  if (owns_channel(voice, it->second)) Mix_Volume(it->second.channel, mixer_volume(volume));
+  if (owns_channel(voice, it->second)) mixer().Volume(it->second.channel, mixer_volume(volume));
 }
 
 void SdlMixerBackend::set_listener_volume(float volume) {
-  Mix_MasterVolume(mixer_volume(volume));
+  mixer().MasterVolume(mixer_volume(volume));
 }
 
 void SdlMixerBackend::update() {
@@ -174,7 +219,7 @@ void SdlMixerBackend::update() {
   // A chunk whose clip nothing else holds is no longer playing anywhere: free it with its clip.
   for (auto it = chunks_.begin(); it != chunks_.end();) {
     if (it->second.first.use_count() == 1) {
-      Mix_FreeChunk(it->second.second);
+      mixer().FreeChunk(it->second.second);
       it = chunks_.erase(it);
     } else {
       ++it;

@@ -9,11 +9,64 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "engine/platform/SharedLibrary.h"
+
 namespace engine {
 
 namespace {
 
-std::once_flag curl_ready;
+// libcurl, opened at the first request (see SharedLibrary): the functions this client calls.
+struct CurlApi {
+  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&curl_easy_init) easy_init = nullptr;
+  decltype(&curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&curl_global_init) global_init = nullptr;
+  decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+  decltype(&curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&curl_multi_init) multi_init = nullptr;
+  decltype(&curl_multi_perform) multi_perform = nullptr;
+  decltype(&curl_multi_poll) multi_poll = nullptr;
+  decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
+  decltype(&curl_slist_append) slist_append = nullptr;
+  decltype(&curl_slist_free_all) slist_free_all = nullptr;
+};
+
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+const ProcessLibrary<CurlApi>& load_curl() {
+  static const ProcessLibrary<CurlApi>* loaded = [] {
+    auto* l = open_process_library<CurlApi>(
+        kCurlLibrary, [](const SharedLibrary& lib, CurlApi& api, std::string& error) {
+          return lib.bind(api.easy_cleanup, "curl_easy_cleanup", error) &&
+                 lib.bind(api.easy_getinfo, "curl_easy_getinfo", error) &&
+                 lib.bind(api.easy_init, "curl_easy_init", error) &&
+                 lib.bind(api.easy_setopt, "curl_easy_setopt", error) &&
+                 lib.bind(api.easy_strerror, "curl_easy_strerror", error) &&
+                 lib.bind(api.global_init, "curl_global_init", error) &&
+                 lib.bind(api.multi_add_handle, "curl_multi_add_handle", error) &&
+                 lib.bind(api.multi_cleanup, "curl_multi_cleanup", error) &&
+                 lib.bind(api.multi_info_read, "curl_multi_info_read", error) &&
+                 lib.bind(api.multi_init, "curl_multi_init", error) &&
+                 lib.bind(api.multi_perform, "curl_multi_perform", error) &&
+                 lib.bind(api.multi_poll, "curl_multi_poll", error) &&
+                 lib.bind(api.multi_remove_handle, "curl_multi_remove_handle", error) &&
+                 lib.bind(api.multi_wakeup, "curl_multi_wakeup", error) &&
+                 lib.bind(api.slist_append, "curl_slist_append", error) &&
+                 lib.bind(api.slist_free_all, "curl_slist_free_all", error);
+        });
+    if (l->ready()) l->api.global_init(CURL_GLOBAL_DEFAULT);
+    return l;
+  }();
+  return *loaded;
+}
+
+const CurlApi& curl() {
+  return load_curl().api;
+}
 
 }  // namespace
 
@@ -44,8 +97,8 @@ struct Http::Job {
   char error_text[CURL_ERROR_SIZE] = {};
 
   ~Job() {
-    if (easy) curl_easy_cleanup(easy);
-    if (headers) curl_slist_free_all(headers);
+    if (easy) curl().easy_cleanup(easy);
+    if (headers) curl().slist_free_all(headers);
   }
 };
 
@@ -76,11 +129,13 @@ Http::Http() : shared_(std::make_unique<Shared>()) {}
 
 // curl and its TLS library cost about 2 MB of memory once set up, and most runs fetch nothing
 // (no remote configuration, no descriptors, analytics off): they start with the first request.
-void Http::start_worker() {
-  if (shared_->multi) return;
-  std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  shared_->multi = curl_multi_init();
+std::string Http::start_worker() {
+  if (shared_->multi) return {};
+  if (!load_curl().ready()) return load_curl().error;
+  shared_->multi = curl().multi_init();
+  if (!shared_->multi) return std::string(kCurlLibrary) + " could not start a transfer";
   worker_ = std::thread([this] { run_worker(); });
+  return {};
 }
 
 Http::~Http() {
@@ -89,9 +144,9 @@ Http::~Http() {
     std::lock_guard lock(shared_->mutex);
     shared_->stop = true;
   }
-  curl_multi_wakeup(shared_->multi);
+  curl().multi_wakeup(shared_->multi);
   worker_.join();
-  curl_multi_cleanup(shared_->multi);
+  curl().multi_cleanup(shared_->multi);
 }
 
 bool Http::allowed(const std::string& url) {
@@ -136,14 +191,16 @@ std::shared_ptr<HttpRequest> Http::start(std::string method, const std::string& 
   auto request = std::make_shared<HttpRequest>(method, url);
   const uint64_t id = next_id_++;
   waiting_.emplace(id, std::make_pair(request, std::move(callback)));
-  if (!allowed(url)) {
-    HttpResponse refused;
+  HttpResponse refused;
+  if (!allowed(url))
     refused.error = "refused address \"" + url + "\" (only http and https are fetched)";
+  else
+    refused.error = start_worker();
+  if (!refused.error.empty()) {
     std::lock_guard lock(shared_->mutex);
     shared_->finished.emplace_back(id, std::move(refused));
     return request;
   }
-  start_worker();
   auto job = std::make_unique<Job>();
   job->id = id;
   job->method = std::move(method);
@@ -162,7 +219,7 @@ std::shared_ptr<HttpRequest> Http::start(std::string method, const std::string& 
     std::lock_guard lock(shared_->mutex);
     shared_->incoming.push_back(std::move(job));
   }
-  curl_multi_wakeup(shared_->multi);
+  curl().multi_wakeup(shared_->multi);
   return request;
 }
 
@@ -171,42 +228,42 @@ namespace {
 void configure(Http::Job& job) {
   CURL* e = job.easy;
   const HttpOptions& o = job.options;
-  curl_easy_setopt(e, CURLOPT_URL, job.url.c_str());
-  curl_easy_setopt(e, CURLOPT_PRIVATE, &job);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job.error_text);
+  curl().easy_setopt(e, CURLOPT_URL, job.url.c_str());
+  curl().easy_setopt(e, CURLOPT_PRIVATE, &job);
+  curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl().easy_setopt(e, CURLOPT_ERRORBUFFER, job.error_text);
   // A proxy from the environment is honoured for outside addresses, never for this machine's.
-  curl_easy_setopt(e, CURLOPT_NOPROXY, job.no_proxy.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, o.max_redirects > 0 ? 1L : 0L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(o.max_redirects));
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connect_timeout_ms));
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(o.total_timeout_ms));
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.max_body_bytes));
-  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, write_body);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &job);
-  for (const std::string& h : o.headers) job.headers = curl_slist_append(job.headers, h.c_str());
+  curl().easy_setopt(e, CURLOPT_NOPROXY, job.no_proxy.c_str());
+  curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, o.max_redirects > 0 ? 1L : 0L);
+  curl().easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(o.max_redirects));
+  curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connect_timeout_ms));
+  curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(o.total_timeout_ms));
+  curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.max_body_bytes));
+  curl().easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+  curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, write_body);
+  curl().easy_setopt(e, CURLOPT_WRITEDATA, &job);
+  for (const std::string& h : o.headers) job.headers = curl().slist_append(job.headers, h.c_str());
   if (job.method == "POST") {
-    job.headers = curl_slist_append(job.headers, ("Content-Type: " + job.content_type).c_str());
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, job.request_body.data());
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
-                     static_cast<curl_off_t>(job.request_body.size()));
+    job.headers = curl().slist_append(job.headers, ("Content-Type: " + job.content_type).c_str());
+    curl().easy_setopt(e, CURLOPT_POST, 1L);
+    curl().easy_setopt(e, CURLOPT_POSTFIELDS, job.request_body.data());
+    curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                       static_cast<curl_off_t>(job.request_body.size()));
   }
-  if (job.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, job.headers);
+  if (job.headers) curl().easy_setopt(e, CURLOPT_HTTPHEADER, job.headers);
 }
 
 HttpResponse response_of(Http::Job& job, CURLcode code) {
   HttpResponse r;
   long status = 0;
-  curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status);
+  curl().easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status);
   r.status = static_cast<int>(status);
   char* type = nullptr;
-  if (curl_easy_getinfo(job.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+  if (curl().easy_getinfo(job.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
     r.content_type = type;
   const auto limit = std::to_string(job.options.max_body_bytes);
   if (code == CURLE_OK) {
@@ -218,7 +275,7 @@ HttpResponse response_of(Http::Job& job, CURLcode code) {
   } else if (code == CURLE_TOO_MANY_REDIRECTS) {
     r.error = "more than " + std::to_string(job.options.max_redirects) + " redirects";
   } else {
-    r.error = job.error_text[0] ? std::string(job.error_text) : curl_easy_strerror(code);
+    r.error = job.error_text[0] ? std::string(job.error_text) : curl().easy_strerror(code);
   }
   return r;
 }
@@ -236,20 +293,20 @@ void Http::run_worker() {
       fresh.swap(s.incoming);
     }
     for (auto& job : fresh) {
-      job->easy = curl_easy_init();
+      job->easy = curl().easy_init();
       configure(*job);
-      curl_multi_add_handle(s.multi, job->easy);
+      curl().multi_add_handle(s.multi, job->easy);
       active.push_back(std::move(job));
     }
     int running = 0;
-    curl_multi_perform(s.multi, &running);
+    curl().multi_perform(s.multi, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(s.multi, &left)) {
+    while (CURLMsg* msg = curl().multi_info_read(s.multi, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       Job* job = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &job);
+      curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &job);
       HttpResponse r = response_of(*job, msg->data.result);
-      curl_multi_remove_handle(s.multi, job->easy);
+      curl().multi_remove_handle(s.multi, job->easy);
       {
         std::lock_guard lock(s.mutex);
         s.finished.emplace_back(job->id, std::move(r));
@@ -257,9 +314,9 @@ void Http::run_worker() {
       std::erase_if(active, [job](const std::unique_ptr<Job>& j) { return j.get() == job; });
     }
     // Woken at once by a new job or by stop; otherwise curl's own timers bound the wait.
-    curl_multi_poll(s.multi, nullptr, 0, active.empty() ? 1000 : 50, nullptr);
+    curl().multi_poll(s.multi, nullptr, 0, active.empty() ? 1000 : 50, nullptr);
   }
-  for (auto& job : active) curl_multi_remove_handle(s.multi, job->easy);
+  for (auto& job : active) curl().multi_remove_handle(s.multi, job->easy);
 }
 
 void Http::update() {

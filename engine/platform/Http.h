@@ -113,8 +113,9 @@ class Http {
                                      const std::string& content_type, const HttpOptions& options,
                                      Callback callback);
   void run_worker();
-  // Sets curl up and starts the worker thread, once, at the first request that goes out.
-  void start_worker();
+  // Opens libcurl and starts the worker thread, once, at the first request that goes out; the
+  // reason when the machine's libcurl cannot be used (every request then fails with it).
+  std::string start_worker();
 
   HttpOptions defaults_;
   std::function<void(const std::string&, std::exception_ptr)> error_handler_;

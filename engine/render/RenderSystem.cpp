@@ -91,7 +91,8 @@ const std::vector<RenderSystem::DrawEntry>& RenderSystem::sorted_renderers() {
     SpriteRenderer& sr = *e.renderer;
     if (e.layer < 0 || sr.sorting_layer() != e.layer_name) new_layers.push_back(&e);
     e.order = sr.sorting_order();
-    e.depth = sr.object().position().z;
+    e.pose = SpritePose::of(sr.object());
+    e.depth = e.pose.position.z;
   }
   if (!new_layers.empty()) {
     // A layer not seen before takes the next index in hierarchy order, as a full walk would.
@@ -130,7 +131,7 @@ void RenderSystem::draw_frame() {
       if (i + 2 < n) prefetch_renderer(order[i + 2].renderer);
       if (i + 1 < n) prefetch_parts(order[i + 1].renderer);
       SpriteRenderer* sr = order[i].renderer;
-      game_.guard(sr, "Draw", [&] { sr->draw(*backend_, frame); });
+      game_.guard(sr, "Draw", [&] { sr->draw(*backend_, frame, order[i].pose); });
     }
   } else if (!warned_no_camera_) {
     warned_no_camera_ = true;

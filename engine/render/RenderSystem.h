@@ -17,6 +17,7 @@
 #include "engine/core/Subsystem.h"
 #include "engine/render/RasterCache.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/SpritePose.h"
 
 namespace engine {
 
@@ -87,6 +88,7 @@ class RenderSystem final : public Subsystem {
     uint32_t sequence;  // hierarchy order
     SpriteRenderer* renderer;
     std::string layer_name;
+    SpritePose pose{};  // read with the keys, so drawing need not visit the object again
   };
   // The draw order, kept between frames: rebuilt from the world's registry of renderers when
   // a renderer joins or leaves or the hierarchy changes, re-sorted only when a key moved.

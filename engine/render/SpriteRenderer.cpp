@@ -69,7 +69,15 @@ SpriteFrame SpriteRenderer::frame_for(Game& game, Painter& painter, const Camera
   return f;
 }
 
+SpritePose SpritePose::of(const Object& o) {
+  return {o.position(), o.lossy_scale(), o.rotation().z};
+}
+
 void SpriteRenderer::draw(Painter& painter, const SpriteFrame& frame) {
+  draw(painter, frame, SpritePose::of(object()));
+}
+
+void SpriteRenderer::draw(Painter& painter, const SpriteFrame& frame, const SpritePose& pose) {
   if (!sprite_ || !sprite_->texture) {
     if (!warned_) {
       warned_ = true;
@@ -80,10 +88,9 @@ void SpriteRenderer::draw(Painter& painter, const SpriteFrame& frame) {
     return;
   }
   if (color_.a <= 0) return;
-  const Object& o = object();
   const Sprite& s = *sprite_;
   const Vec2 size = s.world_size();
-  const Vec3 scale = o.lossy_scale();
+  const Vec3 scale = pose.scale;
   const float ppu = frame.view.ppu;
   const float w = std::abs(size.x * scale.x) * ppu, h = std::abs(size.y * scale.y) * ppu;
   if (w < 0.01f || h < 0.01f) return;
@@ -92,7 +99,7 @@ void SpriteRenderer::draw(Painter& painter, const SpriteFrame& frame) {
   const bool fx = flip_x_ != (scale.x < 0), fy = flip_y_ != (scale.y < 0);
   const float pivot_x = fx ? 1 - s.pivot.x : s.pivot.x;
   const float pivot_y = fy ? 1 - s.pivot.y : s.pivot.y;
-  const Vec2 at = frame.view.to_screen(o.position());
+  const Vec2 at = frame.view.to_screen(pose.position);
   const Rect dst{at.x - pivot_x * w, at.y - (1 - pivot_y) * h, w, h};
 
   // Off-screen sprites cost nothing: test the circle around the pivot that holds the sprite.
@@ -102,7 +109,7 @@ void SpriteRenderer::draw(Painter& painter, const SpriteFrame& frame) {
   if (at.x + reach < 0 || at.y + reach < 0 || at.x - reach > screen.x || at.y - reach > screen.y)
     return;
 
-  const float angle = -(o.rotation().z);
+  const float angle = -pose.angle_z;
   const Texture* texture = s.texture.get();
   Rect src = s.rect;
   if (frame.masks) frame.masks->apply(*this, s, texture, src);

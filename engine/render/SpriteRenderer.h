@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpritePose.h"
 
 namespace engine {
 
@@ -47,6 +48,8 @@ class SpriteRenderer : public Component {
   // Draws through `camera`. Without a sprite or texture it draws nothing and says so once.
   void draw(Painter& painter, const Camera& camera);
   void draw(Painter& painter, const SpriteFrame& frame);
+  // The same with the object's pose already read (the draw order reads it for its depth key).
+  void draw(Painter& painter, const SpriteFrame& frame, const SpritePose& pose);
   static SpriteFrame frame_for(Game& game, Painter& painter, const Camera& camera);
 
   void write_state(nlohmann::json& out) const override;

@@ -5,4 +5,5 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/build.sh"
 build="${BUILD_DIR:-$root/build}"
 cd "$build"
-ctest --output-on-failure -j"$(nproc)" "$@"
+# A test that hangs fails under its own name after 5 minutes instead of stalling the whole run.
+ctest --output-on-failure --timeout 300 -j"$(nproc)" "$@"

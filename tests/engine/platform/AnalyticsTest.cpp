@@ -123,8 +123,11 @@ TEST_F(AnalyticsTest, AnOutageKeepsEverythingRetriesWithBackoffAndLogsOnce) {
   EXPECT_NE(log_.lines().back().find("works again"), std::string::npos);
 }
 
-TEST_F(AnalyticsTest, EventsSurviveAKillAndGoOutFromTheNextRun) {
-  const auto file = dir_.path() / "analytics.db";
+// Not a fixture test: the child is forked before the loopback server starts its threads, since a
+// child forked while another thread holds an allocator lock can never allocate.
+TEST(AnalyticsKill, EventsSurviveAKillAndGoOutFromTheNextRun) {
+  TempDir dir;
+  const auto file = dir.path() / "analytics.db";
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -132,22 +135,27 @@ TEST_F(AnalyticsTest, EventsSurviveAKillAndGoOutFromTheNextRun) {
     quiet.set_stderr(false);
     Analytics a(quiet);
     a.open_queue(file);
-    for (const auto& name : numbered("killed", 4)) a.log_event(name, {});
+    for (const auto& name : {"killed0", "killed1", "killed2", "killed3"}) a.log_event(name, {});
     raise(SIGKILL);  // no destructor, no close
   }
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status));
 
-  Analytics next(log_);
+  Log log;
+  log.set_stderr(false);
+  Http http;
+  Collector collector;
+  Analytics next(log);
   next.open_queue(file);
   EXPECT_EQ(next.queued(), 4);
   next.log_event("fresh", {});
-  next.set_upload(&http_, collector_.url());
-  settle(next, 0);
-  auto expected = numbered("killed", 4);
-  expected.push_back("fresh");
-  EXPECT_EQ(collector_.names(), expected);
+  next.set_upload(&http, collector.url());
+  http.update();
+  next.update(0);
+  ASSERT_TRUE(testing::poll_until([&] { http.update(); }, [&] { return !next.uploading(); }));
+  EXPECT_EQ(collector.names(),
+            (std::vector<std::string>{"killed0", "killed1", "killed2", "killed3", "fresh"}));
 }
 
 TEST_F(AnalyticsTest, EventsBeforeTheQueueFileOpensMoveIntoIt) {

@@ -48,7 +48,15 @@ void SdlBackend::release_uploads() {
   last_ = nullptr;
 }
 
-SDL_Texture* SdlBackend::upload(const Texture& texture) {
+static bool all_opaque(const Texture& texture) {
+  const uint8_t* p = texture.pixels();
+  const std::size_t n = static_cast<std::size_t>(texture.width()) * texture.height();
+  uint8_t all = 255;
+  for (std::size_t i = 0; i < n; ++i) all &= p[i * 4 + 3];
+  return all == 255;
+}
+
+const SdlBackend::Upload* SdlBackend::upload(const Texture& texture) {
   if (texture.width() == 0 || texture.height() == 0) return nullptr;
   if (!last_ || last_id_ != texture.id()) {
     last_ = &uploads_[texture.id()];  // references into the map stay valid as it grows
@@ -56,7 +64,7 @@ SDL_Texture* SdlBackend::upload(const Texture& texture) {
   }
   Upload& u = *last_;
   u.last_frame = frame_;
-  if (u.texture && u.version == texture.version()) return u.texture;
+  if (u.texture && u.version == texture.version()) return &u;
   if (!u.texture) {
     u.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                   texture.width(), texture.height());
@@ -71,7 +79,8 @@ SDL_Texture* SdlBackend::upload(const Texture& texture) {
   }
   SDL_UpdateTexture(u.texture, nullptr, texture.pixels(), static_cast<int>(texture.pitch()));
   u.version = texture.version();
-  return u.texture;
+  u.opaque = all_opaque(texture);
+  return &u;
 }
 
 void SdlBackend::drop_stale_uploads(bool stale_check) {
@@ -90,15 +99,22 @@ void SdlBackend::drop_stale_uploads(bool stale_check) {
 void SdlBackend::draw_texture(const Texture& texture, Rect src, Rect dst, Color tint, float angle,
                               Vec2 center, bool flip_x, bool flip_y) {
   if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0 || tint.a <= 0) return;
-  SDL_Texture* t = upload(texture);
-  if (!t) return;
+  const Upload* u = upload(texture);
+  if (!u) return;
+  SDL_Texture* t = u->texture;
   const SDL_Color c = sdl_color(tint);
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t, c.a);
+  // An opaque picture drawn upright at full alpha is copied rather than blended: on the
+  // software renderer a full-screen background then costs a fraction as much. Turned and flipped
+  // draws, which are never full-screen backgrounds, keep the one blending path.
+  const bool upright = angle == 0 && !flip_x && !flip_y;
+  SDL_SetTextureBlendMode(
+      t, u->opaque && c.a == 255 && upright ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const SDL_Rect s{round_half_away(src.x), round_half_away(src.y),
                    std::max(1, round_half_away(src.w)), std::max(1, round_half_away(src.h))};
   const SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
-  if (angle == 0 && !flip_x && !flip_y) {
+  if (upright) {
     SDL_RenderCopyF(renderer_, t, &s, &d);
     return;
   }
@@ -118,11 +134,13 @@ void SdlBackend::fill_rect(Rect dst, Color color) {
 
 void SdlBackend::draw_triangles(const Texture* texture, const std::vector<Vertex>& vertices) {
   if (vertices.size() < 3) return;
-  SDL_Texture* t = texture ? upload(*texture) : nullptr;
-  if (texture && !t) return;
+  const Upload* u = texture ? upload(*texture) : nullptr;
+  if (texture && !u) return;
+  SDL_Texture* t = u ? u->texture : nullptr;
   if (t) {
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);  // vertex colours carry alpha
   }
   std::vector<SDL_Vertex> v;
   v.reserve(vertices.size());

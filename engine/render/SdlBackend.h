@@ -46,8 +46,10 @@ class SdlBackend : public RenderBackend {
     uint64_t version = 0;
     uint64_t last_frame = 0;
     std::weak_ptr<const Texture> source;  // empty for a texture not made by make_shared
+    bool opaque = false;                  // every pixel's alpha is 255
   };
-  SDL_Texture* upload(const Texture& texture);
+  // The texture's upload, current with its pixels; null when it cannot be made.
+  const Upload* upload(const Texture& texture);
   // Drops uploads of freed textures, and with `stale_check` those not drawn for a while.
   void drop_stale_uploads(bool stale_check);
 

@@ -106,7 +106,17 @@ WindowBackend::WindowBackend(int width, int height, const std::string& title, bo
   set_renderer(r);
   // Letterboxes the logical screen in any window size and maps mouse events back into it.
   SDL_RenderSetLogicalSize(r, width, height);
-  frame_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  // The software renderer scales the frame into the window in one pass only when the two share
+  // a pixel format and the frame is copied without blending; otherwise every frame goes through
+  // a converted, window-sized intermediate picture (most of a small screen's CPU time).
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  if (!accelerated_) {
+    const Uint32 window_format = SDL_GetWindowPixelFormat(window_);
+    if (window_format != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(window_format) == 4 &&
+        !SDL_ISPIXELFORMAT_INDEXED(window_format))
+      format = window_format;
+  }
+  frame_ = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!frame_) {
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(window_);
@@ -114,6 +124,7 @@ WindowBackend::WindowBackend(int width, int height, const std::string& title, bo
     throw failure("cannot make the frame texture");
   }
   SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);  // the frame is opaque
 }
 
 void WindowBackend::toggle_fullscreen() {

@@ -108,4 +108,33 @@ TEST_F(Render, EditedTexturesAreUploadedAgain) {
   EXPECT_EQ(render->capture()->pixel(640, 360), rgba(0, 0, 255));
 }
 
+// Opaque pictures drawn upright at full alpha are copied instead of blended; everything else must
+// still blend. Two sprites share one texture in one frame, so a mode left over from one draw
+// would show in the other.
+TEST_F(Render, OpaquePicturesAreCopiedButFadedOrTurnedOnesStillBlend) {
+  camera({0, 0, -10}, 5, {0, 0, 1, 1});  // blue
+  auto red = solid(rgba(255, 0, 0), 2);
+  sprite("Upright", red, {-4, 2, 0});
+  sprite("Faded", red, {0, 2, 0}).set_color({1, 1, 1, 0.5f});
+  sprite("Turned", red, {4, 0, 0}).object().set_rotation({0, 0, 45});
+  auto frame = render->capture();
+  struct Case {
+    const char* what;
+    int x, y;
+    engine::Texture::Pixel want;
+  };
+  // 72 px a unit: each square is 144 px wide; the turned one's corners lie on its diagonals.
+  const Case cases[] = {
+      {"the upright sprite", 352, 216, rgba(255, 0, 0)},
+      {"the faded sprite", 640, 216, rgba(128, 0, 127)},
+      {"the turned sprite's centre", 928, 360, rgba(255, 0, 0)},
+      {"outside the turned sprite, inside its unturned square", 928 - 66, 360 - 66,
+       rgba(0, 0, 255)},
+  };
+  for (const Case& c : cases) {
+    const auto got = frame->pixel(c.x, c.y);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], c.want[i], 2) << c.what << ", channel " << i;
+  }
+}
+
 }  // namespace

@@ -50,10 +50,14 @@ double headless_seconds(const RunOptions& options, double script_end) {
 
 int run(const RunOptions& options, std::ostream& out, std::ostream& err) {
 #ifdef __GLIBC__
-  // Pictures are megabytes each and come and go with scenes. Left to itself glibc raises its
-  // mmap threshold after the first one is freed and keeps the later ones in the heap, whose
-  // freed pages stay resident; a fixed threshold hands them back to the system when freed.
-  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+  // Pictures come and go with scenes, from a few hundred kilobytes to megabytes each. Left to
+  // itself glibc raises its mmap threshold after the first one is freed and keeps the later ones
+  // in the heap, whose freed pages stay resident; a fixed threshold hands them back to the system
+  // when freed. One arena: a scene loaded on a worker thread otherwise leaves megabytes of freed
+  // parsing pages in that thread's own arena, where the main thread never reuses them (measured
+  // over the headless tour: 54 MB peak with the defaults, 47.6 MB with both, no slower).
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_ARENA_MAX, 1);
 #endif
   std::unique_ptr<engine::Game> game;
   std::optional<Script> script;

@@ -56,7 +56,7 @@ static bool all_opaque(const Texture& texture) {
   return all == 255;
 }
 
-const SdlBackend::Upload* SdlBackend::upload(const Texture& texture) {
+SdlBackend::Upload* SdlBackend::upload(const Texture& texture) {
   if (texture.width() == 0 || texture.height() == 0) return nullptr;
   if (!last_ || last_id_ != texture.id()) {
     last_ = &uploads_[texture.id()];  // references into the map stay valid as it grows
@@ -83,6 +83,12 @@ const SdlBackend::Upload* SdlBackend::upload(const Texture& texture) {
   return &u;
 }
 
+void SdlBackend::set_copied(Upload& u, bool copied) {
+  if (u.copied == copied) return;
+  SDL_SetTextureBlendMode(u.texture, copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  u.copied = copied;
+}
+
 void SdlBackend::drop_stale_uploads(bool stale_check) {
   last_ = nullptr;
   for (auto it = uploads_.begin(); it != uploads_.end();) {
@@ -99,7 +105,7 @@ void SdlBackend::drop_stale_uploads(bool stale_check) {
 void SdlBackend::draw_texture(const Texture& texture, Rect src, Rect dst, Color tint, float angle,
                               Vec2 center, bool flip_x, bool flip_y) {
   if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0 || tint.a <= 0) return;
-  const Upload* u = upload(texture);
+  Upload* u = upload(texture);
   if (!u) return;
   SDL_Texture* t = u->texture;
   const SDL_Color c = sdl_color(tint);
@@ -109,8 +115,7 @@ void SdlBackend::draw_texture(const Texture& texture, Rect src, Rect dst, Color 
   // software renderer a full-screen background then costs a fraction as much. Turned and flipped
   // draws, which are never full-screen backgrounds, keep the one blending path.
   const bool upright = angle == 0 && !flip_x && !flip_y;
-  SDL_SetTextureBlendMode(
-      t, u->opaque && c.a == 255 && upright ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  set_copied(*u, u->opaque && c.a == 255 && upright);
   const SDL_Rect s{round_half_away(src.x), round_half_away(src.y),
                    std::max(1, round_half_away(src.w)), std::max(1, round_half_away(src.h))};
   const SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
@@ -134,13 +139,13 @@ void SdlBackend::fill_rect(Rect dst, Color color) {
 
 void SdlBackend::draw_triangles(const Texture* texture, const std::vector<Vertex>& vertices) {
   if (vertices.size() < 3) return;
-  const Upload* u = texture ? upload(*texture) : nullptr;
+  Upload* u = texture ? upload(*texture) : nullptr;
   if (texture && !u) return;
   SDL_Texture* t = u ? u->texture : nullptr;
   if (t) {
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);  // vertex colours carry alpha
+    set_copied(*u, false);  // vertex colours carry alpha
   }
   std::vector<SDL_Vertex> v;
   v.reserve(vertices.size());

@@ -47,9 +47,12 @@ class SdlBackend : public RenderBackend {
     uint64_t last_frame = 0;
     std::weak_ptr<const Texture> source;  // empty for a texture not made by make_shared
     bool opaque = false;                  // every pixel's alpha is 255
+    bool copied = false;                  // its SDL blend mode is none: drawn as a straight copy
   };
   // The texture's upload, current with its pixels; null when it cannot be made.
-  const Upload* upload(const Texture& texture);
+  Upload* upload(const Texture& texture);
+  // Blending off (a straight copy) or on; SDL is told only when it changes.
+  static void set_copied(Upload& u, bool copied);
   // Drops uploads of freed textures, and with `stale_check` those not drawn for a while.
   void drop_stale_uploads(bool stale_check);
 

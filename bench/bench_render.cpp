@@ -148,7 +148,11 @@ void BM_BareSdlReplay(benchmark::State& state) {
     for (const auto& b : blits) {
       SDL_SetTextureColorMod(tex, b.tint.r, b.tint.g, b.tint.b);
       SDL_SetTextureAlphaMod(tex, b.tint.a);
-      SDL_RenderCopyF(r, tex, &b.src, &b.dst);
+      const int x0 = static_cast<int>(std::lround(b.dst.x));
+      const int y0 = static_cast<int>(std::lround(b.dst.y));
+      const SDL_Rect e{x0, y0, std::max(1, static_cast<int>(std::lround(b.dst.x + b.dst.w)) - x0),
+                       std::max(1, static_cast<int>(std::lround(b.dst.y + b.dst.h)) - y0)};
+      SDL_RenderCopy(r, tex, &b.src, &e);
     }
     SDL_RenderFlush(r);
     benchmark::ClobberMemory();

@@ -118,11 +118,16 @@ void SdlBackend::draw_texture(const Texture& texture, Rect src, Rect dst, Color 
   set_copied(*u, u->opaque && c.a == 255 && upright);
   const SDL_Rect s{round_half_away(src.x), round_half_away(src.y),
                    std::max(1, round_half_away(src.w)), std::max(1, round_half_away(src.h))};
-  const SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
   if (upright) {
-    SDL_RenderCopyF(renderer_, t, &s, &d);
+    // The edges are rounded rather than the corner and the size apart, so pictures laid side by
+    // side (road tiles, scrolling backdrops) share their edge instead of leaving a seam between.
+    const int x0 = round_half_away(dst.x), y0 = round_half_away(dst.y);
+    const int x1 = round_half_away(dst.x + dst.w), y1 = round_half_away(dst.y + dst.h);
+    const SDL_Rect e{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    SDL_RenderCopy(renderer_, t, &s, &e);
     return;
   }
+  const SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
   const SDL_FPoint p{center.x, center.y};
   const int flip = (flip_x ? SDL_FLIP_HORIZONTAL : 0) | (flip_y ? SDL_FLIP_VERTICAL : 0);
   SDL_RenderCopyExF(renderer_, t, &s, &d, angle, &p, static_cast<SDL_RendererFlip>(flip));

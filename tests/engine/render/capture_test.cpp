@@ -137,4 +137,25 @@ TEST_F(Render, OpaquePicturesAreCopiedButFadedOrTurnedOnesStillBlend) {
   }
 }
 
+// Two pictures laid edge to edge at a fraction of a pixel: rounding the corner and the size apart
+// would leave a one-pixel seam of background between them. One pair per row.
+TEST_F(Render, PicturesLaidEdgeToEdgeLeaveNoSeam) {
+  camera({0, 0, -10}, 5, {0, 0, 1, 1});  // blue; 72 px a unit, the centre at (640, 360)
+  const float width = 100.9f;            // pixels
+  const float lefts[] = {100.9f, 100.2f, 100.5f, 333.7f};
+  for (int row = 0; row < 4; ++row) {
+    const float x = (lefts[row] - 640) / 72, y = (360 - (100 + 150 * row)) / 72.0f, w = width / 72;
+    sprite("A" + std::to_string(row), solid(rgba(255, 0, 0), w), {x + w / 2, y, 0});
+    sprite("B" + std::to_string(row), solid(rgba(255, 0, 0), w), {x + w * 1.5f, y, 0});
+  }
+  auto frame = render->capture();
+  for (int row = 0; row < 4; ++row) {
+    const int from = static_cast<int>(lefts[row]) + 2;
+    const int to = static_cast<int>(lefts[row] + 2 * width) - 2;
+    for (int x = from; x <= to; ++x)
+      ASSERT_EQ(frame->pixel(x, 100 + 150 * row), rgba(255, 0, 0))
+          << "column " << x << ", pair from " << lefts[row];
+  }
+}
+
 }  // namespace

@@ -97,7 +97,8 @@ TEST_F(ArmorScene, EveryPieceDraggedOntoItsSlotReachesTheFinale) {
   }
   EXPECT_EQ(next_shot, kShots.size());
   std::cout << "[ screens  ] " << test::screens_dir().string() << "\n";
-  EXPECT_EQ(first_outside, "") << "the robot or the finale's controls left the screen or went under the banner";
+  EXPECT_EQ(first_outside, "")
+      << "the robot or the finale's controls left the screen or went under the banner";
 
   const ordered_json state = app::build_state(game);
   EXPECT_EQ(state["scene"]["name"], "Armor");

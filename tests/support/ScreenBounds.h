@@ -26,6 +26,23 @@ inline bool sticks_out(const engine::Rect& inner, const engine::Rect& outer) {
          inner.y + inner.h > outer.y + outer.h;
 }
 
+// Whether two rectangles share more than an edge.
+inline bool overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Where the main camera draws a sprite, in screen pixels (origin top-left, y down), so that it
+// compares with the user interface's screen rectangles.
+inline engine::Rect sprite_on_screen(engine::Game& game, const engine::SpriteRenderer& sprite) {
+  const engine::Camera* camera = engine::Camera::main(game);
+  if (!camera) return {};
+  const engine::Rect view = camera->view_rect();
+  const engine::Vec2 screen = engine::UiLayout::screen_size(sprite.object());
+  const engine::Rect b = sprite.world_bounds();
+  const float sx = screen.x / view.w, sy = screen.y / view.h;
+  return {(b.x - view.x) * sx, (view.y + view.h - (b.y + b.h)) * sy, b.w * sx, b.h * sy};
+}
+
 inline std::string sprites_outside_view(engine::Game& game, const std::string& root,
                                         float bottom_share) {
   engine::Camera* camera = engine::Camera::main(game);

@@ -170,15 +170,21 @@ const Flow kFlows[] = {
     {"dress_up",
      0,
      {{10.8, "1_start", [](const json& s) { EXPECT_EQ(scene(s), "Dress_Up"); }},
-      {16.0, "2_dressed",
+      {12.8, "2_flower",
+       [](const json& s) {
+         EXPECT_NE(test::object_at(s, "/Robot/NeckSlot/Flower(Clone)"), nullptr)
+             << "the flower stays on the robot like every other item";
+         EXPECT_EQ(count_named(s, "Flower(Clone)"), 1);
+       }},
+      {16.0, "3_dressed",
        [](const json& s) {
          EXPECT_NE(test::object_at(s, "/Robot/NeckSlot/Bowtie(Clone)"), nullptr)
              << "the last necklace swiped on stays";
          EXPECT_EQ(test::object_at(s, "/Robot/NeckSlot/Medal(Clone)"), nullptr)
              << "and replaced the medal";
-         EXPECT_EQ(count_named(s, "Flower(Clone)"), 0) << "the flower fell away and went";
+         EXPECT_EQ(count_named(s, "Flower(Clone)"), 0) << "the medal replaced the flower";
        }},
-      {18.5, "3_end", [](const json& s) { EXPECT_EQ(scene(s), "Selection"); }}}},
+      {18.5, "4_end", [](const json& s) { EXPECT_EQ(scene(s), "Selection"); }}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Flows, NewScenes, ::testing::ValuesIn(kFlows),

@@ -14,6 +14,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "tests/promo/PromoFixture.h"
+#include "tests/support/ScreenBounds.h"
 #include "tests/support/Screens.h"
 #include "tests/support/TempDir.h"
 
@@ -72,6 +73,19 @@ class PromoFlow : public ::testing::Test {
         names.push_back(row->find_child("Name")->get_component<engine::Text>()->text());
     return names;
   }
+  // The icon, name and button of each row that stick out of the row's white rectangle.
+  std::string parts_outside_rows(test::TestGame& t) {
+    std::string out;
+    for (engine::Object* row : t.find("/Canvas/MoreApps/Viewport/Content")->children()) {
+      if (row->is_destroying()) continue;
+      const engine::Rect area = row->get_component<engine::RectTransform>()->screen_rect();
+      for (const char* part : {"Icon", "Name", "Get"})
+        if (test::sticks_out(
+                row->find_child(part)->get_component<engine::RectTransform>()->screen_rect(), area))
+          out += " " + row->find_child("Name")->get_component<engine::Text>()->text() + "/" + part;
+    }
+    return out;
+  }
   // Main menu → Loading_MoreGames → More_Games → Featured_Apps, checking each screen.
   void play_through(test::TestGame& t, const std::string& run_name) {
     // Accepted on an earlier day: the privacy popup would otherwise cover the menu.
@@ -93,6 +107,7 @@ class PromoFlow : public ::testing::Test {
     run(t, 2.0);
     EXPECT_EQ(rows(t), (std::vector<std::string>{"Dino Dig", "Rocket Paint", "Puppy Pit Stop",
                                                  "Ocean Sub"}));
+    EXPECT_EQ(parts_outside_rows(t), "");
     shot(t, run_name + "_more_games");
     t.tap("/Canvas/FeaturedButton");
     run(t, 3.0);

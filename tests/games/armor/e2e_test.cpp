@@ -82,8 +82,11 @@ TEST_F(ArmorScene, EveryPieceDraggedOntoItsSlotReachesTheFinale) {
     test::step_with_script(game, player);
     // Every phase moves the robot; none may push a part of it (the head above all) off screen.
     if (first_outside.empty() && game.clock().frame() % 6 == 0) {
-      // The scene shows the banner: its assembler controller asks for it.
-      const std::string outside = test::sprites_outside_view(game, "/Robot/", test::kBannerShare);
+      // The scene shows the banner: its assembler controller asks for it. The finale's ribbon
+      // and next arrow must stay clear of it as well.
+      const std::string outside =
+          test::sprites_outside_view(game, "/Robot/", test::kBannerShare) +
+          test::images_outside_screen(game, "/FinaleStage/StageCanvas/", test::kBannerShare);
       if (!outside.empty())
         first_outside = std::to_string(game.clock().real_time()) + " s:" + outside;
     }
@@ -94,7 +97,8 @@ TEST_F(ArmorScene, EveryPieceDraggedOntoItsSlotReachesTheFinale) {
   }
   EXPECT_EQ(next_shot, kShots.size());
   std::cout << "[ screens  ] " << test::screens_dir().string() << "\n";
-  EXPECT_EQ(first_outside, "") << "the robot left the screen or went under the banner";
+  EXPECT_EQ(first_outside, "")
+      << "the robot or the finale's controls left the screen or went under the banner";
 
   const ordered_json state = app::build_state(game);
   EXPECT_EQ(state["scene"]["name"], "Armor");

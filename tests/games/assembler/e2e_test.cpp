@@ -73,10 +73,12 @@ TEST_F(AssemblerScene, EveryPartDraggedOntoItsSlotReachesTheSecondStage) {
   while (game.clock().real_time() < kEnd - 1e-9) {
     test::step_with_script(game, player);
     // Each group moves the robot; its head must not leave the top nor its feet sink under the
-    // banner that the scene shows.
+    // banner that the scene shows. The finished robot bobs up and down on the second stage and
+    // must stay clear of the banner too.
     if (first_outside.empty() && game.clock().frame() % 6 == 0) {
       const std::string outside =
-          test::sprites_outside_view(game, "/Stage/Robot/", test::kBannerShare);
+          test::sprites_outside_view(game, "/Stage/Robot/", test::kBannerShare) +
+          test::sprites_outside_view(game, "/FinishedStage/Robot/", test::kBannerShare);
       if (!outside.empty())
         first_outside = std::to_string(game.clock().real_time()) + " s:" + outside;
     }

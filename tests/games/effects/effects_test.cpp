@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneStart.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
@@ -31,6 +32,7 @@
 #include "games/placement/Drag.h"
 #include "tests/support/LogLines.h"
 #include "tests/support/Near.h"
+#include "tests/support/ScreenBounds.h"
 #include "tests/support/TestGame.h"
 
 namespace {
@@ -354,3 +356,69 @@ TEST(FaceEffects, EndsceneWithoutTheSecondBurstPlaysNeitherSound) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the shipped scenes' layout
+
+engine::Rect ui_rect(test::TestGame& t, const std::string& path) {
+  return t.find(path)->get_component<engine::RectTransform>()->screen_rect();
+}
+engine::Rect sprite_rect(test::TestGame& t, const std::string& path) {
+  return test::sprite_on_screen(t.game(), *t.find(path)->get_component<engine::SpriteRenderer>());
+}
+std::string describe(const engine::Rect& r) {
+  return "x " + std::to_string(r.x) + ".." + std::to_string(r.x + r.w) + ", y " +
+         std::to_string(r.y) + ".." + std::to_string(r.y + r.h);
+}
+
+// The camera sits right of the world's origin so that the "next" star's fixed landing point is on
+// screen; the robot must still stand in the middle under the title, clear of the Boop button.
+TEST(RobotFaceScene, TheRobotStandsCentredBetweenTheTitleAndTheButton) {
+  test::TestGame t;
+  app::open_scene(t.game(), "assets/scenes/robot_face.scene.json");
+  t.step();
+  const float middle = engine::UiLayout::screen_size(*t.find("/Canvas")).x / 2;
+  for (const char* part : {"/Head", "/Body"}) {
+    SCOPED_TRACE(part);
+    const engine::Rect r = sprite_rect(t, part);
+    EXPECT_NEAR(r.x + r.w / 2, middle, 2) << describe(r);
+  }
+  const engine::Rect head = sprite_rect(t, "/Head"), body = sprite_rect(t, "/Body");
+  EXPECT_FALSE(test::overlap(head, ui_rect(t, "/Canvas/Title"))) << describe(head);
+  EXPECT_FALSE(test::overlap(body, ui_rect(t, "/Canvas/Boop"))) << describe(body);
+  EXPECT_EQ(test::sprites_outside_view(t.game(), "/Head", 0), "");
+  EXPECT_EQ(test::sprites_outside_view(t.game(), "/Body", 0), "");
+}
+
+// Once the show has dropped its words and the road, the wheels stand on the road rather than
+// behind it (the interface draws over the world), and no word covers the robot or a control.
+TEST(WheelShowScene, TheRoadLandsUnderTheWheelsAndTheWordsBesideTheRobot) {
+  test::TestGame t;
+  app::open_scene(t.game(), "assets/scenes/wheel_show.scene.json");
+  t.step();
+  // Where the cart rests: the shake moves it about.
+  std::vector<engine::Rect> wheels;
+  for (const char* w : {"/Cart/Wheel0", "/Cart/Wheel1", "/Cart/Wheel2"})
+    wheels.push_back(sprite_rect(t, w));
+  const engine::Rect robot = sprite_rect(t, "/Cart/Robot");
+  t.find("/Show")->get_component<WheelRot>()->Shake();
+  t.advance(2);
+  const engine::Rect road = ui_rect(t, "/Canvas/Ground/Road");
+  ASSERT_TRUE(t.find("/Canvas/Ground/Road")->active_self());
+  for (const engine::Rect& w : wheels)
+    EXPECT_LE(w.y + w.h, road.y + 0.5f)
+        << "a wheel at " << describe(w) << ", the road at " << describe(road);
+  const engine::Vec2 screen = engine::UiLayout::screen_size(*t.find("/Canvas"));
+  std::vector<engine::Rect> placed;
+  for (const char* word : {"Zoom", "Vroom", "Beep"}) {
+    SCOPED_TRACE(word);
+    const engine::Rect r = ui_rect(t, std::string("/Canvas/Words/") + word);
+    ASSERT_TRUE(t.find(std::string("/Canvas/Words/") + word)->active_self());
+    EXPECT_FALSE(test::sticks_out(r, {0, 0, screen.x, screen.y})) << describe(r);
+    EXPECT_FALSE(test::overlap(r, robot)) << describe(r) << " on the robot at " << describe(robot);
+    for (const char* control :
+         {"/Canvas/Go", "/Canvas/Stop", "/Canvas/Shake", "/Canvas/BackButton", "/Canvas/Power"})
+      EXPECT_FALSE(test::overlap(r, ui_rect(t, control))) << control;
+    for (const engine::Rect& other : placed) EXPECT_FALSE(test::overlap(r, other));
+    placed.push_back(r);
+  }
+}

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/SceneStart.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Game.h"
 #include "engine/input/Input.h"
@@ -261,3 +263,31 @@ TEST(DragItem, WithoutItsListTheStepStopsWithOneLine) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the shipped dress-up list
+
+// Only a clone tagged "neclas" stays where it is dropped, so an item whose template lacks the tag
+// follows the finger and then always falls away: every item of the list must carry it, each
+// item must offer something different, and the robot's slot must lie inside the drop rectangle.
+TEST(DressUpList, EveryItemClonesADifferentWearableThatCanLandOnTheRobot) {
+  test::TestGame t;
+  app::open_scene(t.game(), "assets/scenes/dress_up.scene.json");
+  engine::Object* content = t.find("/Canvas/List/Content");
+  ASSERT_NE(content, nullptr);
+  std::set<std::string> offered;
+  int items = 0;
+  for (engine::Object* entry : content->children()) {
+    SCOPED_TRACE(entry->name());
+    auto* item = entry->get_component<Drag_Item>();
+    ASSERT_NE(item, nullptr);
+    ++items;
+    ASSERT_TRUE(item->itemTemplate);
+    EXPECT_EQ(item->itemTemplate->tag(), "neclas");
+    EXPECT_TRUE(offered.insert(item->itemTemplate->name()).second) << "offered twice";
+    ASSERT_TRUE(item->obj);
+    const engine::Vec3 slot = item->obj->position();
+    EXPECT_TRUE(item->xG < slot.x && slot.x < item->xL && item->yG < slot.y && slot.y < item->yL)
+        << "the slot at (" << slot.x << ", " << slot.y << ") is outside the drop rectangle";
+  }
+  EXPECT_EQ(items, 5);
+}

@@ -16,6 +16,10 @@ struct BackCase {
   const char* target;
 };
 
+void PrintTo(const BackCase& c, std::ostream* os) {
+  *os << c.scene << " -> " << c.target;
+}
+
 class ShippedBackKey : public ::testing::TestWithParam<BackCase> {};
 
 TEST_P(ShippedBackKey, GoesWhereTheBackButtonGoes) {

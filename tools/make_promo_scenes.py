@@ -100,7 +100,9 @@ def gif_panel(path, loader=False, is_cross=True, close_click=()):
         node("MoreGames", (0, -120), (220, 110), [{"type": "Image", "color": "#FFFFFF"},
              {"type": "Button", "onClick": [{"target": path + "/MoreGames/Slides",
                                               "component": "MoreGamesForCrossPromo_Zel", "method": "MoreGames"}]}],
-             [node("Slides", (0, 0), (200, 90), [{"type": "RawImage"}, {"type": "MoreGamesForCrossPromo_Zel",
+             # The slides only show pictures: a press on them belongs to the button under them.
+             [node("Slides", (0, 0), (200, 90), [{"type": "RawImage", "raycastTarget": False},
+                                                  {"type": "MoreGamesForCrossPromo_Zel",
                    "moreImages": ["promo/art/dino_dig_card.svg", "promo/art/rocket_paint_card.svg",
                                   "promo/art/ocean_sub_card.svg"],
                    "rawImage": path + "/MoreGames/Slides"}])])])
@@ -127,8 +129,9 @@ write(f"{fx}/gif.scene.json", {"name": "Promo_Gif", "objects": [CAMERA, canvas([
 def back_button(target, pos=(-560, 300)):
     return node("BackButton", pos, (120, 120), [
         {"type": "Image", "sprite": "art/ui_btn_back.svg"},
-        {"type": "Button", "onClick": [{"target": "/Canvas/BackButton", "component": "Back_ToMainPage",
-                                        "method": "OnClickBackToHome"}]},
+        {"type": "Button", "backKey": True,
+         "onClick": [{"target": "/Canvas/BackButton", "component": "Back_ToMainPage",
+                      "method": "OnClickBackToHome"}]},
         {"type": "Back_ToMainPage", "SceneString": target}])
 
 def title(t):
@@ -151,10 +154,15 @@ for o in loading["objects"]:
     if o["name"] == "Robot":
         o["components"].append({"type": "LoadScreenWithNativeAd_Zel"})
     if o["name"] == "Canvas":
+        # The bar, its texts and "Tap to play!" sit higher, above the banner that stays up on
+        # this screen.
+        raised = {"Bar": -100, "Percent": -20, "LoadingText": -200, "TapToContinue": -205}
         for c in o["children"]:
             for comp in c["components"]:
                 if comp["type"] == "LoadingHandeler_Zel":
                     comp["sceneName"] = "More_Games"
+                if comp["type"] == "RectTransform" and c["name"] in raised:
+                    comp["anchoredPosition"][1] = raised[c["name"]]
         o["children"].append(native_card("/Canvas/NativeAd", pos=(0, 170)))
         # Prefetch only: brings the self cross-promotion cache up to date for Featured_Apps.
         prefetch = self_panel("/Canvas/SelfPrefetch", splash=True)

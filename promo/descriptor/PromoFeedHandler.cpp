@@ -61,6 +61,10 @@ void PromoFeedHandler::checkForUpdates() {
 engine::Routine<> PromoFeedHandler::DownloadJsonDescriptor() {
   const bool more_apps = &feed_ == &kMoreAppsFeed;
   if (!more_apps && !game().network().has_connection()) co_return;
+  if (configFileUrl.empty()) {
+    log_info(std::string(feed_.prefix).append(kCacheOnly));
+    co_return;
+  }
   auto op = co_await engine::wait_for(fetch_text(game(), configFileUrl));
   const FetchResult& r = op->result();
   if (!r.ok) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Subsystem.h"
@@ -17,6 +18,11 @@ class Game;
 }
 
 namespace promo {
+
+// What a feed logs after its tag when it has no descriptor address. That is the shipped
+// configuration, in which every feed shows its cache and requests nothing: information, not an
+// error.
+inline constexpr std::string_view kCacheOnly = ": cache only (no descriptor address configured)";
 
 struct FetchResult {
   bool ok = false;    // a 2xx answer whose body arrived whole

@@ -93,19 +93,24 @@ void GifCrossPromotionHandler_Zel::checkForUpdates() {
 
 engine::Routine<> GifCrossPromotionHandler_Zel::DownloadJsonDescriptor() {
   co_await engine::wait_realtime(kDescriptorDelaySeconds);
-  auto op = co_await engine::wait_for(promo::fetch_text(game(), descriptor_address()));
-  const promo::FetchResult& r = op->result();
-  if (!r.ok) {
+  const std::string address = descriptor_address();
+  if (address.empty()) {
+    game().log().info(std::string("Gif Ads").append(promo::kCacheOnly));
+  } else {
+    auto op = co_await engine::wait_for(promo::fetch_text(game(), address));
+    const promo::FetchResult& r = op->result();
+    if (r.ok) {
+      co_await updateNativeAds(r.body);
+      co_return;
+    }
     game().log().info(r.error);
-    // As with a descriptor that does not parse: the cached pictures still fill the panel, and
-    // a display placement waiting for the load is let go.
-    if (_currentDesc)
-      co_await LoadImages(false);
-    else
-      isLooding = false;
-    co_return;
   }
-  co_await updateNativeAds(r.body);
+  // As with a descriptor that does not parse: the cached pictures still fill the panel, and a
+  // display placement waiting for the load is let go.
+  if (_currentDesc)
+    co_await LoadImages(false);
+  else
+    isLooding = false;
 }
 
 engine::Routine<> GifCrossPromotionHandler_Zel::updateNativeAds(std::string responseJson) {

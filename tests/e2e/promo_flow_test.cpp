@@ -41,7 +41,10 @@ void serve_shipped_feed(test::FeedServer& server) {
 
 class PromoFlow : public ::testing::Test {
  protected:
-  std::unique_ptr<test::TestGame> start(test::FeedServer* server) {
+  // A game with promotions allowed and no feed state left by an earlier test; its feeds are
+  // on `server`, or on a closed port without one, or, with `cache_only`, have no address at all
+  // (the shipped configuration).
+  std::unique_ptr<test::TestGame> start(test::FeedServer* server, bool cache_only = false) {
     SelfCrossPromotionHandler::_updatesChecked = false;
     MoreAppsHandler::_updatesChecked = false;
     NativeAdsHandler::_updatesChecked = false;
@@ -51,6 +54,7 @@ class PromoFlow : public ::testing::Test {
         [&](app::RunOptions& o) { o.data_dir = data_.path() / "data"; });
     engine::Game& g = t->game();
     g.remote_config().set_values({{"showAds", true}});
+    if (cache_only) return t;
     const std::string base = server ? server->url("/") : std::string("http://127.0.0.1:9/");
     g.promo_feeds() = {base + "self_cross_promo.json", base + "more_apps.json",
                        base + "native_ads.json", base + "gif_ads.json"};
@@ -143,6 +147,45 @@ TEST_F(PromoFlow, TheShippedFeedFillsEveryPanelAndASecondRunShowsTheCache) {
   // The server is gone: every panel fills from the cache, nothing waits on the network.
   auto t = start(nullptr);
   play_through(*t, "second");
+}
+
+// The shipped configuration names no feed address: every page runs on its cache (here none, a
+// first run), which is no fault, and the more-games slides the robot holds open the publisher's
+// page like the button they sit on.
+TEST_F(PromoFlow, CacheOnlyTheSlidesOpenTheDeveloperPageAndNothingLogsAnError) {
+  auto game = start(nullptr, /*cache_only=*/true);
+  test::TestGame& t = *game;
+  std::vector<std::string> errors;
+  const auto token = t.game().log().add_listener([&](engine::LogLevel level, const std::string& l) {
+    if (level == engine::LogLevel::Error) errors.push_back(l);
+  });
+  const auto reached = [&](const char* name) {
+    return t.seconds_until(15, [&] { return scene(t) == name; }) >= 0;
+  };
+  t.load("Startup");
+  ASSERT_TRUE(reached("Main_Menu"));
+  t.advance(1.5);
+  t.tap("/Canvas/PrivacyPopup/Panel/AcceptButton");
+  t.advance(1.0);
+  t.tap("/Canvas/OurGamesButton");
+  ASSERT_TRUE(reached("Loading_MoreGames"));
+  ASSERT_GE(t.seconds_until(15, [&] { return t.find("/Canvas/TapToContinue")->active_self(); }), 0);
+  t.tap("/Canvas/TapToContinue");
+  ASSERT_TRUE(reached("More_Games"));
+  t.advance(1.0);
+  EXPECT_TRUE(t.log_contains("MoreAppsPage: cache only (no descriptor address configured)"));
+  t.tap("/Canvas/FeaturedButton");
+  ASSERT_TRUE(reached("Featured_Apps"));
+  t.advance(1.0);
+  ASSERT_TRUE(t.find("/Canvas/GifPanel/MoreGames")->active_in_hierarchy());
+  EXPECT_TRUE(t.log_contains("Gif Ads: cache only (no descriptor address configured)"));
+  ASSERT_TRUE(t.game().links().opened().empty());
+  t.tap("/Canvas/GifPanel/MoreGames/Slides");
+  EXPECT_EQ(
+      t.game().links().opened(),
+      std::vector<std::string>{"https://play.google.com/store/apps/developer?id=Tarnwick+Games"});
+  EXPECT_EQ(errors, std::vector<std::string>{});
+  t.game().log().remove_listener(token);
 }
 
 }  // namespace

@@ -116,4 +116,49 @@ TEST_F(FetchFaults, RefusesPictureAddressesThatAreNotWebAddressesAndOversizePict
   EXPECT_TRUE(std::filesystem::exists(cached(promo::kSelfCrossPromoFeed, 2)));  // the pass went on
 }
 
+struct CacheOnlyCase {
+  const char* name;
+  const char* scene;
+  const promo::FeedNames* feed;
+  const char* line;
+  int times;
+};
+
+void PrintTo(const CacheOnlyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CacheOnly : public test::PromoTest, public ::testing::WithParamInterface<CacheOnlyCase> {};
+
+// No address is the shipped configuration, not a fault: the feed says so as information, asks
+// nothing of the network and writes no cache.
+TEST_P(CacheOnly, WithoutAnAddressAFeedSaysSoAndLogsNoFault) {
+  std::vector<std::string> faults;
+  game().log().add_listener([&](engine::LogLevel level, const std::string& line) {
+    if (level != engine::LogLevel::Info) faults.push_back(line);
+  });
+  t.load(GetParam().scene);
+  settle();
+  t.advance(2.0);
+  EXPECT_EQ(count_lines(GetParam().line), GetParam().times);
+  EXPECT_EQ(faults, std::vector<std::string>{});
+  EXPECT_FALSE(std::filesystem::exists(settings(*GetParam().feed)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Feeds, CacheOnly,
+    ::testing::Values(
+        CacheOnlyCase{"Self", "tests/fixtures/promo/self.scene.json", &promo::kSelfCrossPromoFeed,
+                      "SelfCrossPromo: cache only (no descriptor address configured)", 1},
+        CacheOnlyCase{"Native", "tests/fixtures/promo/native.scene.json", &promo::kNativeAdsFeed,
+                      "NativeAds: cache only (no descriptor address configured)", 1},
+        CacheOnlyCase{"MoreApps", "tests/fixtures/promo/more_apps.scene.json",
+                      &promo::kMoreAppsFeed,
+                      "MoreAppsPage: cache only (no descriptor address configured)", 1},
+        // The loader's check, then the display placement's one retry when the loader found
+        // nothing.
+        CacheOnlyCase{"Gif", "tests/fixtures/promo/gif.scene.json", &promo::kGifFeed,
+                      "Gif Ads: cache only (no descriptor address configured)", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

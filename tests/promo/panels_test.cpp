@@ -102,7 +102,7 @@ TEST_F(Panels, MoreAppsShowsStaticRowsWithoutTheOwnAppAndKeepsThemWithoutAFeed) 
   t.step(10);
   EXPECT_EQ(row_names(), (std::vector<std::string>{"Dino Dig", "Rocket Paint"}));
   EXPECT_FALSE(t.find("/Canvas/MoreApps")->get_component<ItemLoader>());  // gone after 0.1 s
-  EXPECT_TRUE(logged("MoreAppsPage: WWW error: No address to download from"));
+  EXPECT_TRUE(logged("MoreAppsPage: cache only (no descriptor address configured)"));
 }
 
 TEST_F(Panels, MoreAppsReplacesStaticRowsByFeedRowsAndNeverDuplicatesThem) {

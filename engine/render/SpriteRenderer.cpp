@@ -59,22 +59,12 @@ Rect SpriteRenderer::world_bounds() const {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void SpriteRenderer::draw(Painter& painter, const Camera& camera) {
-  draw(painter, frame_for(game(), painter, camera));
-}
-
 SpriteFrame SpriteRenderer::frame_for(Game& game, Painter& painter, const Camera& camera) {
-  SpriteFrame f{camera.mapping(), painter.size(), nullptr};
-  f.masks = &game.require<SpriteMasks>();
-  return f;
+  return {camera.mapping(), painter.size(), &game.require<SpriteMasks>()};
 }
 
 SpritePose SpritePose::of(const Object& o) {
   return {o.position(), o.lossy_scale(), o.rotation().z};
-}
-
-void SpriteRenderer::draw(Painter& painter, const SpriteFrame& frame) {
-  draw(painter, frame, SpritePose::of(object()));
 }
 
 void SpriteRenderer::draw(Painter& painter, const SpriteFrame& frame, const SpritePose& pose) {

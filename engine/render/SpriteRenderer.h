@@ -45,10 +45,8 @@ class SpriteRenderer : public Component {
   // The axis-aligned box the sprite covers, in world units (empty without a sprite).
   Rect world_bounds() const;
 
-  // Draws through `camera`. Without a sprite or texture it draws nothing and says so once.
-  void draw(Painter& painter, const Camera& camera);
-  void draw(Painter& painter, const SpriteFrame& frame);
-  // The same with the object's pose already read (the draw order reads it for its depth key).
+  // Draws at `pose` (the draw order reads it with its depth key) through the frame's camera.
+  // Without a sprite or texture it draws nothing and says so once.
   void draw(Painter& painter, const SpriteFrame& frame, const SpritePose& pose);
   static SpriteFrame frame_for(Game& game, Painter& painter, const Camera& camera);
 

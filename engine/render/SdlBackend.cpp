@@ -36,6 +36,15 @@ bool freed(const std::weak_ptr<const Texture>& source) {
   return !never_owned && source.expired();
 }
 
+// Every pixel's alpha is 255.
+bool all_opaque(const Texture& texture) {
+  const uint8_t* p = texture.pixels();
+  const std::size_t n = static_cast<std::size_t>(texture.width()) * texture.height();
+  uint8_t all = 255;
+  for (std::size_t i = 0; i < n; ++i) all &= p[i * 4 + 3];
+  return all == 255;
+}
+
 }  // namespace
 
 SdlBackend::~SdlBackend() {
@@ -46,14 +55,6 @@ void SdlBackend::release_uploads() {
   for (auto& [id, u] : uploads_) SDL_DestroyTexture(u.texture);
   uploads_.clear();
   last_ = nullptr;
-}
-
-static bool all_opaque(const Texture& texture) {
-  const uint8_t* p = texture.pixels();
-  const std::size_t n = static_cast<std::size_t>(texture.width()) * texture.height();
-  uint8_t all = 255;
-  for (std::size_t i = 0; i < n; ++i) all &= p[i * 4 + 3];
-  return all == 255;
 }
 
 SdlBackend::Upload* SdlBackend::upload(const Texture& texture) {

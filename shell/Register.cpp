@@ -3,6 +3,7 @@
 #include "ads/config/AssignAdIds_Zel.h"
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
+#include "shell/menu/GrownUpsCorner.h"
 #include "shell/menu/Main_Page_Rok.h"
 #include "shell/scenes/Back_ToMainPage.h"
 #include "shell/scenes/LoadScene.h"
@@ -10,6 +11,7 @@
 #include "shell/scenes/LoadingHandeler_Zel.h"
 #include "shell/selection/Level_Lock.h"
 #include "shell/selection/Selection11.h"
+#include "shell/selection/SelectionPages.h"
 #include "shell/sound/BgSoundScript.h"
 #include "shell/sound/SoundManager.h"
 #include "shell/sound/Sound_Effect.h"
@@ -28,7 +30,9 @@ void register_shell_types(engine::Game& game) {
   LoadingHandeler_Zel::register_type(types);
   Back_ToMainPage::register_type(types);
   Main_Page_Rok::register_type(types);
+  GrownUpsCorner::register_type(types);
   Selection11::register_type(types);
+  SelectionPages::register_type(types);
   Level_Lock::register_type(types);
 }
 

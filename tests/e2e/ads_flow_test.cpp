@@ -1,7 +1,7 @@
 // The advertising flow through the real binary: the networks start on the privacy acceptance
-// (the menu popup's Accept tap), a coin video watched to
-// the end, a lock video closed early, a three-video lock opened and a static interstitial as the
-// runner's pause asks for one; then the children's-app rules read from the state dump.
+// (the menu popup's Accept tap), a coin video chosen on its popup and watched to the end, a lock
+// video closed early, a three-video lock opened and a static interstitial as the runner's pause
+// asks for one; then the children's-app rules read from the state dump.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -45,6 +45,16 @@ TEST(AdsFlow, CoinsLocksAndThePauseAdThroughTheBinary) {
       EXPECT_EQ(a["network"], "admob") << "a static placement comes from AdMob";
     }
   EXPECT_EQ(interstitials, 1);
+
+  // Every tap on a rewarded-video button reports itself, with its screen and what it offers.
+  int coin_taps = 0, lock_taps = 0;
+  for (const auto& e : state["analytics"]) {
+    if (e["name"] != "RewardedAd") continue;
+    coin_taps += e["parameters"] == json{{"Selection", "Get Coins"}};
+    lock_taps += e["parameters"] == json{{"Selection", "Unlock Robot Show"}};
+  }
+  EXPECT_EQ(coin_taps, 1);
+  EXPECT_EQ(lock_taps, 5);
 }
 
 TEST(AdsFlow, TheRunKeepsTheChildrensAppRules) {

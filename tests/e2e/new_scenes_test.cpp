@@ -34,6 +34,9 @@ struct Flow {
   const char* name;
   int coins = 0;  // the stored coin total before the game starts
   std::vector<Shot> shots;
+  // The card's ad lock, opened on an earlier day (its stored key set), or null: the lock flows
+  // have their own test, these are about the scenes behind the cards.
+  const char* unlocked = nullptr;
 };
 
 bool active(const json& state, const std::string& path) {
@@ -60,12 +63,13 @@ TEST_P(NewScenes, PlayFromTheMainMenuToTheirEndAndBack) {
   for (const Shot& shot : flow.shots) {
     SCOPED_TRACE(shot.name);
     test::TempDir dir("rw-e2e");
-    if (flow.coins) {
+    if (flow.coins || flow.unlocked) {
       engine::Log log;
       log.set_stderr(false);
       fs::create_directories(dir / "data");
-      engine::SettingsStore::open(dir / "data" / "settings.db", log)
-          ->set_int("HighsSore", flow.coins);
+      auto store = engine::SettingsStore::open(dir / "data" / "settings.db", log);
+      if (flow.coins) store->set_int("HighsSore", flow.coins);
+      if (flow.unlocked) store->set_int(flow.unlocked, 1);
     }
     const fs::path png = test::screens_dir() / (std::string(flow.name) + "_" + shot.name + ".png");
     const auto run =
@@ -122,14 +126,14 @@ const Flow kFlows[] = {
          ASSERT_NE(next, nullptr);
          EXPECT_NEAR((*next)["position"][0].get<double>(), 8.91, 0.01);
        }},
-      {16.5, "3_end", [](const json& s) { EXPECT_EQ(scene(s), "Selection"); }}}},
+      {16.5, "3_end", [](const json& s) { EXPECT_EQ(scene(s), "Selection"); }}},
+     "Video_RobotFace"},
     {"wheel_show",
-     100,
+     0,
      {{11.0, "1_start",
        [](const json& s) {
          EXPECT_EQ(scene(s), "Wheel_Show");
-         EXPECT_EQ(coins(s), 20) << "the 80-coin lock was bought";
-         EXPECT_EQ(s["settings"]["Lock_WheelShow"]["int"], 1);
+         EXPECT_EQ(s["settings"]["Inter_WheelShow"]["int"], 1);
        }},
       {15.0, "2_shaking",
        [](const json& s) {
@@ -139,7 +143,8 @@ const Flow kFlows[] = {
          ASSERT_NE(wheel, nullptr);
          EXPECT_GT((*wheel)["rotation"][2].get<double>(), 200) << "turning since 11.5 s";
        }},
-      {19.0, "3_end", [](const json& s) { EXPECT_EQ(scene(s), "Selection"); }}}},
+      {19.0, "3_end", [](const json& s) { EXPECT_EQ(scene(s), "Selection"); }}},
+     "Inter_WheelShow"},
     {"piggy_bank",
      0,
      {{10.8, "1_start", [](const json& s) { EXPECT_EQ(scene(s), "Piggy_Bank"); }},
@@ -166,7 +171,8 @@ const Flow kFlows[] = {
          for (const auto& p : s["sounds"]) crunches += p["source"] == "/eatingsound";
          EXPECT_EQ(crunches, 5);
        }},
-      {18.5, "3_end", [](const json& s) { EXPECT_EQ(scene(s), "Selection"); }}}},
+      {18.5, "3_end", [](const json& s) { EXPECT_EQ(scene(s), "Selection"); }}},
+     "Inter_EatBiscuit"},
     {"dress_up",
      0,
      {{10.8, "1_start", [](const json& s) { EXPECT_EQ(scene(s), "Dress_Up"); }},
@@ -184,7 +190,8 @@ const Flow kFlows[] = {
              << "and replaced the medal";
          EXPECT_EQ(count_named(s, "Flower(Clone)"), 0) << "the medal replaced the flower";
        }},
-      {18.5, "4_end", [](const json& s) { EXPECT_EQ(scene(s), "Selection"); }}}},
+      {18.5, "4_end", [](const json& s) { EXPECT_EQ(scene(s), "Selection"); }}},
+     "Video_DressUp"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Flows, NewScenes, ::testing::ValuesIn(kFlows),

@@ -1,6 +1,7 @@
-// The shipped desktop configuration puts the grown-up's check in front of the main menu's links:
-// More Games opens nothing until the numbers are tapped in order, and a wrong number opens
-// nothing at all. The tests' own configuration (config/test.json) leaves links ungated.
+// The shipped desktop configuration puts the grown-up's check in front of the main menu's
+// grown-ups' corner and again in front of every link in it: the corner stays shut and More Games
+// opens nothing until the numbers are tapped in order, and a wrong number opens nothing at all.
+// The tests' own configuration (config/test.json) leaves links and the corner ungated.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,15 +27,42 @@ class MenuLinks : public ::testing::Test {
     gate = t.game().subsystem<engine::ParentalGate>();
   }
   void tap_number(int i) { t.tap("/ParentalGate/Panel/Number" + std::to_string(i)); }
+  void answer() {
+    ASSERT_TRUE(gate->showing());
+    for (int i : gate->answer()) tap_number(i);
+    t.step();
+  }
+  bool corner_open() { return t.find("/Canvas/GrownUpsPanel")->active_in_hierarchy(); }
+  void open_corner() {
+    t.tap("/Canvas/GrownUpsButton");
+    t.step();
+    answer();
+    ASSERT_TRUE(corner_open());
+  }
   std::size_t opened() { return t.game().links().opened().size(); }
 
   test::TestGame t;
   engine::ParentalGate* gate = nullptr;
 };
 
-TEST_F(MenuLinks, MoreGamesWaitsForTheNumbersInOrder) {
+TEST_F(MenuLinks, TheCornerOpensOnlyForTheNumbersInOrder) {
   ASSERT_EQ(app::current_scene(t.game()).name, "Main_Menu");
-  t.tap("/Canvas/MoreGamesButton");
+  EXPECT_FALSE(corner_open());
+  t.tap("/Canvas/GrownUpsButton");
+  t.step();
+  ASSERT_TRUE(gate->showing());
+  EXPECT_FALSE(corner_open()) << "nothing behind the check before it is answered";
+  tap_number(gate->answer()[1]);
+  t.step();
+  EXPECT_FALSE(gate->showing());
+  EXPECT_FALSE(corner_open());
+  open_corner();
+  EXPECT_EQ(opened(), 0u) << "the corner itself opens no link";
+}
+
+TEST_F(MenuLinks, MoreGamesWaitsForTheNumbersInOrder) {
+  open_corner();
+  t.tap("/Canvas/GrownUpsPanel/Panel/MoreGamesButton");
   t.step();
   ASSERT_TRUE(gate->showing());
   EXPECT_EQ(opened(), 0u);
@@ -44,7 +72,8 @@ TEST_F(MenuLinks, MoreGamesWaitsForTheNumbersInOrder) {
 }
 
 TEST_F(MenuLinks, AWrongNumberOpensNothing) {
-  t.tap("/Canvas/RateButton");
+  open_corner();
+  t.tap("/Canvas/GrownUpsPanel/Panel/RateButton");
   t.step();
   ASSERT_TRUE(gate->showing());
   tap_number(gate->answer()[1]);

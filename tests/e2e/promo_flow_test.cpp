@@ -1,7 +1,7 @@
-// The shipped publisher feed end to end: from the main menu's "Our games" button through the
-// loading screen with its native card, the More Games page and the Featured_Apps page, served by
-// a loopback copy of assets/promo/feed; then a second run on the same data directory with no
-// server, which shows the cached apps. Screens go to <build>/e2e-screens/promo_*.png.
+// The shipped publisher feed end to end: from "Our games" in the main menu's grown-ups' corner
+// through the loading screen with its native card, the More Games page and the Featured_Apps page,
+// served by a loopback copy of assets/promo/feed; then a second run on the same data directory with
+// no server, which shows the cached apps. Screens go to <build>/e2e-screens/promo_*.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -95,7 +95,10 @@ class PromoFlow : public ::testing::Test {
     // Accepted on an earlier day: the privacy popup would otherwise cover the menu.
     t.game().settings().set_int("PrivacyPolicy", 1);
     t.load("Main_Menu");
-    t.tap("/Canvas/OurGamesButton");
+    t.advance(0.5);
+    t.tap("/Canvas/GrownUpsButton");  // the tests' configuration leaves the corner ungated
+    t.advance(0.2);
+    t.tap("/Canvas/GrownUpsPanel/Panel/OurGamesButton");
     run(t, 1.0);
     ASSERT_EQ(scene(t), "Loading_MoreGames");
     run(t, 3.0);
@@ -167,7 +170,9 @@ TEST_F(PromoFlow, CacheOnlyTheSlidesOpenTheDeveloperPageAndNothingLogsAnError) {
   t.advance(1.5);
   t.tap("/Canvas/PrivacyPopup/Panel/AcceptButton");
   t.advance(1.0);
-  t.tap("/Canvas/OurGamesButton");
+  t.tap("/Canvas/GrownUpsButton");
+  t.advance(0.2);
+  t.tap("/Canvas/GrownUpsPanel/Panel/OurGamesButton");
   ASSERT_TRUE(reached("Loading_MoreGames"));
   ASSERT_GE(t.seconds_until(15, [&] { return t.find("/Canvas/TapToContinue")->active_self(); }), 0);
   t.tap("/Canvas/TapToContinue");

@@ -6,6 +6,7 @@
 
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
+#include "shell/selection/SelectionPages.h"
 #include "tests/support/TestGame.h"
 
 namespace {
@@ -25,13 +26,14 @@ std::string active(test::TestGame& t) {
 
 TEST(SelectionGames, EveryCardOpensItsGameThroughItsLoadingScreen) {
   const Card cards[] = {
-      {"Build", "Loading_Assembler", "Assembler", false, "Inter_Build"},
+      {"Build", "Loading_Assembler", "Assembler", false},
       {"ArmorUp", "Loading_Armor", "Armor", true},
-      {"Paint", "Loading_Colouring", "Colouring", true},
+      {"Paint", "Loading_Colouring", "Colouring", false},
       {"RobotShow", "Loading_Screen", "Demo", false, "Video_RobotShow"},
   };
   for (const Card& c : cards) {
     SCOPED_TRACE(c.entry);
+    SelectionPages::last_page = 0;  // a fresh launch
     test::TestGame t;
     t.game().settings().set_int("HighsSore", 500);
     if (c.ad_unlocked) t.game().settings().set_int(c.ad_unlocked, 3);
@@ -59,6 +61,7 @@ TEST(SelectionGames, EveryCardOpensItsGameThroughItsLoadingScreen) {
 // The assembler's way on to the armor scene is the selection's armor lock under another roof:
 // a lock object of the same name, so the armor is never open for free from there.
 TEST(SelectionGames, TheAssemblersArmorButtonSharesTheArmorCardsLock) {
+  SelectionPages::last_page = 0;  // a fresh launch
   test::TestGame t;
   t.load("Assembler");
   t.find("/Canvas/WayOn")->set_active(true);  // the finished robot's stage
@@ -91,6 +94,7 @@ TEST(SelectionGames, APillReachesWhatTheMiddleOfItsCardReaches) {
                         Page{"Selection", nullptr, "/Canvas/Entries3"},
                         Page{"Demo_Selection", nullptr, "/Canvas/Entries"}}) {
     SCOPED_TRACE(p.entries);
+    SelectionPages::last_page = 0;  // a fresh launch
     test::TestGame t;
     t.load(p.scene);
     if (std::string(p.entries) == "/Canvas/Entries3") {
@@ -134,6 +138,7 @@ TEST(SelectionGames, ATapOnAPillOpensItsCard) {
            Case{"Demo_Selection", nullptr, "/Canvas/Entries/MoreShows/Title", "Robot_Face"},
        }) {
     SCOPED_TRACE(c.pill);
+    SelectionPages::last_page = 0;  // a fresh launch
     test::TestGame t;
     t.load(c.scene);
     t.advance(1.5);
@@ -148,6 +153,7 @@ TEST(SelectionGames, ATapOnAPillOpensItsCard) {
 }
 
 TEST(SelectionGames, ALockedCardsPillRefusesOrSellsAsTheLockDoes) {
+  SelectionPages::last_page = 0;  // a fresh launch
   test::TestGame t;
   t.game().settings().set_int("HighsSore", 20);
   t.load("Selection");
@@ -169,6 +175,37 @@ TEST(SelectionGames, ALockedCardsPillRefusesOrSellsAsTheLockDoes) {
   t.tap(pill);
   t.advance(1.0);
   EXPECT_EQ(active(t), "Loading_Armor");
+}
+
+// Back from a game, the child sees the cards it picked from; Home and Play start on page 1.
+TEST(SelectionGames, ComingBackShowsThePageTheCardWasPickedFrom) {
+  SelectionPages::last_page = 0;  // a fresh launch
+  test::TestGame t;
+  t.game().settings().set_int("PrivacyPolicy", 1);
+  t.load("Selection");
+  t.advance(1.5);
+  t.tap("/Canvas/Entries/MoreButton");
+  t.advance(1.0);
+  t.tap("/Canvas/Entries2/Runner");
+  t.advance(1.0);
+  ASSERT_EQ(active(t), "Loading_Runner");
+  t.load("Selection");  // as the game's back button does
+  t.advance(1.0);
+  EXPECT_TRUE(t.find("/Canvas/Entries2")->active_self());
+  EXPECT_FALSE(t.find("/Canvas/Entries")->active_self());
+  t.tap("/Canvas/Entries2/BackPage");
+  t.advance(0.5);
+  EXPECT_TRUE(t.find("/Canvas/Entries")->active_self());
+  t.tap("/Canvas/Entries/MoreButton");
+  t.advance(0.5);
+  t.tap("/Canvas/BackButton");
+  t.advance(1.0);
+  ASSERT_EQ(active(t), "Main_Menu");
+  t.tap("/Canvas/PlayButton");
+  t.advance(1.0);
+  ASSERT_EQ(active(t), "Selection");
+  EXPECT_TRUE(t.find("/Canvas/Entries")->active_self());
+  EXPECT_FALSE(t.find("/Canvas/Entries2")->active_self());
 }
 
 }  // namespace

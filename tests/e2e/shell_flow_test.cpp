@@ -1,8 +1,8 @@
 // The game shell end to end over the shipped build, driven by tests/e2e/shell_flow.script.json
-// on the headless clock: start-up, main menu (privacy accepted), selection, a coin lock bought
-// and one refused, back to the menu (no privacy popup again), the back key's exit panel (the
-// store says "rateus") and quit. Each screen is written
-// as a PNG to <build>/e2e-screens for a person to look at; the state dump is checked at the end.
+// on the headless clock: start-up, main menu (privacy accepted), selection, the coin lock of the
+// first page refused (its popup shows where coins come from), back to the menu (no privacy popup
+// again), the back key's exit panel (the store says "rateus") and quit. Each screen is written as a
+// PNG to <build>/e2e-screens for a person to look at; the state dump is checked at the end.
 #include <stdlib.h>
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ const std::vector<Shot> kShots = {
     {4.8, "3_main_menu.png", "Main_Menu"},
     {6.5, "4_selection.png", "Selection"},
     {8.3, "5_selection_not_enough_coins.png", "Selection"},
-    {9.6, "6_selection_lock_bought.png", "Selection"},
+    {9.6, "6_selection_popup_closed.png", "Selection"},
     {11.5, "7_main_menu_again.png", "Main_Menu"},
     {14.5, "8_exit_popup.png", "Main_Menu"},
 };
@@ -91,7 +91,7 @@ TEST_F(ShellFlow, EveryShippedSceneChecks) {
 
 TEST_F(ShellFlow, StartupMenuSelectionLockBackAndExit) {
   engine::Game& game = make();
-  game.settings().set_int("HighsSore", 120);
+  game.settings().set_int("HighsSore", 30);
   game.settings().set_int("rateus", 1);  // the back key offers the exit panel, not rate-us
   app::open_start_scene(game, options_);
   const app::Script script =
@@ -115,9 +115,8 @@ TEST_F(ShellFlow, StartupMenuSelectionLockBackAndExit) {
   EXPECT_NEAR(state["time"]["real"].get<double>(), 15.0, 0.1);
   EXPECT_EQ(state["scene"]["name"], "Main_Menu");
   const auto& settings = state["settings"];
-  EXPECT_EQ(settings["HighsSore"]["int"], 70);
-  EXPECT_EQ(settings["Lock_ArmorUp"]["int"], 1);
-  EXPECT_FALSE(settings.contains("Lock_Paint"));
+  EXPECT_EQ(settings["HighsSore"]["int"], 30) << "30 coins do not buy the 50-coin card";
+  EXPECT_FALSE(settings.contains("Lock_ArmorUp"));
   EXPECT_EQ(settings["PrivacyPolicy"]["int"], 1);
   EXPECT_TRUE(state["toasts"].empty()) << "the refused lock says it with its popup alone";
   int refusals = 0;
@@ -141,7 +140,7 @@ TEST_F(ShellFlow, StartupMenuSelectionLockBackAndExit) {
     clicks += s["clip"] == "sounds/click.wav";
     music += s["clip"] == "sounds/music_loop.wav";
   }
-  EXPECT_GE(clicks, 6) << "every button of the flow clicks";
+  EXPECT_GE(clicks, 5) << "every button of the flow clicks";
   EXPECT_EQ(music, 1) << "the music starts once and plays on across the scenes";
   EXPECT_TRUE(test::error_like_lines(state["log"]).empty()) << state["log"].dump(2);
 }

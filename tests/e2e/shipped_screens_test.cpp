@@ -39,6 +39,10 @@ const char* const kPromotionTypes[] = {"SelfCrossPromotionHandler", "NativeAdsHa
 // Entries that show an ad only when a child taps them.
 const char* const kChosenAdTypes[] = {"RewardVideoAdCaller_Zel", "DestroyableRewardedAdCaller_Zel",
                                       "DestroyableInterstitialAdCaller_Zel"};
+// Components that answer a press on their own (a list item dragged out onto the robot).
+const char* const kPressedBy[] = {"Drag_Item", "Drag"};
+// The panel behind the grown-ups' check: the menu's promotions live there, for parents.
+const char* const kParentsPanel = "/Canvas/GrownUpsPanel";
 // Popups and later pages of the shipped screens, shown one after the other by the checks.
 const std::vector<std::pair<std::string, std::string>> kHidden = {
     {"Main_Menu", "/Canvas/GrownUpsPanel"},  {"Main_Menu", "/Canvas/PrivacyPopup"},
@@ -103,7 +107,8 @@ class ShippedScreens : public ::testing::Test {
   }
   // Runs `check` on each scene as opened after the start-up scene, and again with each of its
   // popups and pages shown.
-  void for_each_screen(const std::function<void(test::TestGame&, const std::string&)>& check) {
+  using Check = std::function<void(test::TestGame&, const std::string& screen, bool parents)>;
+  void for_each_screen(const Check& check) {
     for (const std::string& scene : scenes_) {
       if (scene == "Startup") continue;
       SCOPED_TRACE(scene);
@@ -111,12 +116,12 @@ class ShippedScreens : public ::testing::Test {
       t.game().settings().set_int("PrivacyPolicy", 1);
       t.load("Startup");
       ASSERT_GE(t.seconds_until(10, [&] { return scene_of(t) == "Main_Menu"; }), 0);
-      t.advance(3.0);  // the networks started, the banner loaded
+      t.advance(5.0);  // the networks started, the banner loaded (three units tried)
       if (scene != "Main_Menu") {
         t.load(scene);
         t.advance(2.0);
       }
-      check(t, scene + " as it opens");
+      check(t, scene + " as it opens", kParentsPages.contains(scene));
       for (const auto& [where, path] : kHidden) {
         if (where != scene) continue;
         Object* hidden = t.find(path);
@@ -124,7 +129,7 @@ class ShippedScreens : public ::testing::Test {
         const bool was = hidden->active_self();
         hidden->set_active(true);
         t.advance(1.0);
-        check(t, scene + " with " + path);
+        check(t, scene + " with " + path, kParentsPages.contains(scene) || path == kParentsPanel);
         hidden->set_active(was);
         t.step();
       }
@@ -135,7 +140,7 @@ class ShippedScreens : public ::testing::Test {
 
 TEST_F(ShippedScreens, NoButtonAPlayerCanPressDoesNothing) {
   int pressable = 0;
-  for_each_screen([&](test::TestGame& t, const std::string& screen) {
+  for_each_screen([&](test::TestGame& t, const std::string& screen, bool) {
     engine::Input& input = t.input();
     for (engine::Button* b : t.game().world().find_components<engine::Button>()) {
       Object& o = b->object();
@@ -144,7 +149,8 @@ TEST_F(ShippedScreens, NoButtonAPlayerCanPressDoesNothing) {
       const auto middle = input.locate(o);
       if (!middle || input.hit_test(*middle) != &o) continue;
       ++pressable;
-      EXPECT_TRUE(!b->on_click().empty() || b->listener_count() > 0)
+      EXPECT_TRUE(!b->on_click().empty() || b->listener_count() > 0 ||
+                  has_any(o, kPressedBy, std::size(kPressedBy)))
           << screen << ": " << o.path() << " has nothing to do when pressed";
     }
   });
@@ -153,8 +159,8 @@ TEST_F(ShippedScreens, NoButtonAPlayerCanPressDoesNothing) {
 
 TEST_F(ShippedScreens, AChildsScreenShowsAtMostOneAdItDidNotAskFor) {
   int banners = 0, chosen = 0;
-  for_each_screen([&](test::TestGame& t, const std::string& screen) {
-    if (kParentsPages.contains(scene_of(t))) return;
+  for_each_screen([&](test::TestGame& t, const std::string& screen, bool parents) {
+    if (parents) return;
     std::vector<std::string> surfaces;
     each_shown(t, [&](Object& o) {
       const auto* b = o.get_component<engine::Button>();
@@ -170,6 +176,9 @@ TEST_F(ShippedScreens, AChildsScreenShowsAtMostOneAdItDidNotAskFor) {
       }
     });
     EXPECT_LE(surfaces.size(), 1u) << screen << ": " << testing::PrintToString(surfaces);
+    if (screen == "Main_Menu as it opens") {
+      EXPECT_EQ(surfaces.size(), 1u) << "the banner, and nothing else of the kind";
+    }
   });
   EXPECT_GT(banners, 0) << "the check saw the banner it counts";
   EXPECT_GE(chosen, 6) << "and the coin video and the video and interstitial locks";
@@ -177,10 +186,12 @@ TEST_F(ShippedScreens, AChildsScreenShowsAtMostOneAdItDidNotAskFor) {
 
 TEST_F(ShippedScreens, EveryPromotionCarriesTheAdMark) {
   int promotions = 0;
-  for_each_screen([&](test::TestGame& t, const std::string& screen) {
+  for_each_screen([&](test::TestGame& t, const std::string& screen, bool) {
+    // On the publisher's own pages a way from one to the next is no promotion of its own.
+    const bool promotion_page = kPromotionPages.contains(scene_of(t));
     each_shown(t, [&](Object& o) {
       const auto* b = o.get_component<engine::Button>();
-      const bool promo_button = b && leads_to_promotion(*b);
+      const bool promo_button = !promotion_page && b && leads_to_promotion(*b);
       if (!is_promotion(o) && !promo_button) return;
       // A panel shows something of its own or nothing at all (a prefetcher, an empty feed).
       const bool shows = any_shown_in(o, [](Object& x) {

@@ -82,7 +82,9 @@ TEST(ShippedWiring, EveryLockKindOpensItsCard) {
     EXPECT_FALSE(present(state, l.card + "/" + l.lock));
     EXPECT_TRUE(button_enabled(state, l.card));
     EXPECT_EQ(settings.contains(l.lock), l.kept);
-    if (l.kept) EXPECT_EQ(settings[l.lock]["int"], 1);
+    if (l.kept) {
+      EXPECT_EQ(settings[l.lock]["int"], 1);
+    }
   }
   EXPECT_EQ(shown(state, "rewarded"), 3);
   EXPECT_EQ(shown(state, "interstitial"), 2);

@@ -47,7 +47,7 @@ ScrollRect* Button::scroll_parent() const {
 }
 
 void Button::on_pointer_down() {
-  pressed_ = interactable_;
+  pressed_ = interactable_ && game().clock().real_time() >= guarded_until_;
   scrolling_ = false;
   down_at_ = pointer();
 }
@@ -74,6 +74,11 @@ void Button::on_pointer_up() {
     return;
   }
   if (was_pressed && interactable_ && is_active_and_enabled() && pointer_inside()) click();
+}
+
+void Button::on_enable() {
+  const Input* input = game().subsystem<Input>();
+  if (input && input->pointer_held()) guarded_until_ = game().clock().real_time() + kAppearGuard;
 }
 
 void Button::on_disable() {

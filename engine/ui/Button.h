@@ -3,7 +3,8 @@
 // time. A button marked `backKey` (a scene's back button) is also clicked by the device's back key
 // while a player could tap it (see UiSystem::input). The button tints the graphics of its own
 // object: darker while pressed, faded while not interactable. Dragged inside a scroll list, it
-// scrolls the list instead of clicking.
+// scrolls the list instead of clicking. A button that appears while a finger is held (a panel
+// popping up under a child who is still playing) takes no press for a moment.
 #pragma once
 
 #include <functional>
@@ -23,6 +24,9 @@ class Button : public Component {
  public:
   // How far (screen pixels) the pointer may move before a press becomes a scroll.
   static constexpr float kDragThreshold = 10;
+  // Real seconds for which a button that appeared under a held finger ignores presses: the
+  // finger's next tap was meant for the game behind it.
+  static constexpr double kAppearGuard = 0.5;
 
   bool interactable() const { return interactable_; }
   // Whether the back key (Escape) clicks this button.
@@ -48,6 +52,7 @@ class Button : public Component {
   void on_pointer_down() override;
   void on_pointer_drag() override;
   void on_pointer_up() override;
+  void on_enable() override;
   void on_disable() override;
 
   void write_state(nlohmann::json& out) const override;
@@ -68,6 +73,7 @@ class Button : public Component {
   bool pressed_ = false;
   bool scrolling_ = false;
   Vec2 down_at_;
+  double guarded_until_ = -1;  // real time
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "games/runner/Create_run.h"
 #include "games/runner/RunMain_Controller.h"
+#include "shell/settings/Coins.h"
 #include "shell/settings/Keys.h"
 #include "shell/tweens/Play2.h"
 #include "shell/tweens/Translate.h"
@@ -34,19 +35,24 @@ engine::Object& hurdle_picture(engine::Object& hurdle, std::size_t i) {
 void InputDownController::start() {
   LifeCount = 0;
   player = object().get_component<engine::Rigidbody2D>();
-  const int32_t stored = game().settings().get_int(settings_keys::kHighsSore, 0);
-  Scoretext->set_text(std::to_string(stored));
-  ScoreCount = stored;
+  // The balance first: a scene without its text must still count on from the stored coins.
+  ScoreCount = game().settings().get_int(settings_keys::kHighsSore, 0);
+  show_score(ScoreCount, "start");
 }
 
 void InputDownController::update() {
   try {
     flight_step();
   } catch (const engine::MissingReference&) {
-    if (reported_) return;
-    reported_ = true;
-    game().report(this, "update", std::current_exception());
+    report_once(flight_reported_, "update", std::current_exception());
   }
+}
+
+void InputDownController::report_once(bool& reported, const char* operation,
+                                      std::exception_ptr error) {
+  if (reported) return;
+  reported = true;
+  game().report(this, operation, error);
 }
 
 void InputDownController::flight_step() {
@@ -54,11 +60,17 @@ void InputDownController::flight_step() {
   const bool running = RunMain_Controller::of(game()).IsContainer;
   if (held && !running) return;
   if (held) {
+    flown_ = true;
     player->set_velocity({0, 0});
     player->add_force({0, upForce * _time});
     fire->set_active(true);
   } else {
     fire->set_active(false);
+    // The first lift after a flight: the child knows how to fly, the hint has done its work.
+    if (flown_ && !hint_gone_) {
+      hint_gone_ = true;
+      panel->set_active(false);
+    }
   }
   // Repeated every frame on purpose: the tween service drops it while the same one runs.
   engine::TweenRequest upright{.operation = engine::TweenOperation::RotateTo,
@@ -92,8 +104,8 @@ void InputDownController::hit_hurdle(engine::Object& hurdle) {
   }
   Coinstar->play();
   if (ScoreCount >= kCostlyFrom) {
-    ScoreCount -= kHurdleCost;
-    store_score();
+    ScoreCount = coins::changed_balance(ScoreCount, -kHurdleCost);
+    store_score("OnTriggerEnter2D");
   }
 }
 
@@ -101,15 +113,25 @@ void InputDownController::take_coin(engine::Object& coin_object) {
   coin_object.set_active(false);
   star->object().set_position(coin_object.position());
   star->play();
-  ++ScoreCount;
-  store_score();
+  ScoreCount = coins::changed_balance(ScoreCount, 1);
+  store_score("OnTriggerEnter2D");
   coin->play();
 }
 
-void InputDownController::store_score() {
+void InputDownController::store_score(const char* operation) {
   engine::SettingsStore& store = game().settings();
   store.set_int(settings_keys::kHighsSore, ScoreCount);
-  Scoretext->set_text(std::to_string(store.get_int(settings_keys::kHighsSore, 0)));
+  show_score(store.get_int(settings_keys::kHighsSore, 0), operation);
+}
+
+void InputDownController::show_score(int32_t value, const char* operation) {
+  if (engine::Text* text = Scoretext.get()) {
+    text->set_text(std::to_string(value));
+    return;
+  }
+  // Every coin would say it again; the count itself goes on without the text.
+  report_once(text_reported_, operation,
+              std::make_exception_ptr(engine::MissingReference("Scoretext")));
 }
 
 void InputDownController::game_over() {

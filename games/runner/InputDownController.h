@@ -2,8 +2,11 @@
 // velocity is reset before every push, so the climb never speeds up) and turns it upright; its
 // trigger contacts take coins ("Finish") and hurdles ("hurdle"), which cost a life and, from six
 // coins up, four coins. The fifth hurdle ends the run. The coin total is stored at every change.
+// The in-game hint (`panel`) goes when the finger is first lifted after a flight.
 #pragma once
 
+#include <cstdint>
+#include <exception>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -55,9 +58,15 @@ class InputDownController : public engine::Component {
   void take_coin(engine::Object& coin_object);
   void game_over();
   // Stores the coin total and shows the stored value read back.
-  void store_score();
+  void store_score(const char* operation);
+  // Shows `value` in `Scoretext`; a scene without the text says so once.
+  void show_score(int32_t value, const char* operation);
+  // A scene set up without a piece would repeat the same error every frame or every coin: each
+  // kind of failure is reported the first time only.
+  void report_once(bool& reported, const char* operation, std::exception_ptr error);
 
-  // A scene set up without its touch area or controller would repeat the same error every
-  // frame; the flight step reports it once.
-  bool reported_ = false;
+  bool flown_ = false;
+  bool hint_gone_ = false;
+  bool flight_reported_ = false;
+  bool text_reported_ = false;
 };

@@ -1,10 +1,13 @@
 #include "games/runner/RunMain_Controller.h"
 
+#include <algorithm>
+
 #include "ads/config/AssignAdIds_Zel.h"
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
+#include "shell/tweens/Translate.h"
 
 RunMain_Controller& RunMain_Controller::of(engine::Game& game) {
   engine::Object* camera = game.world().find(engine::Camera::kMainName);
@@ -25,7 +28,36 @@ void RunMain_Controller::CreateContainer() {
     section.set_position({kSpawnX, 0, 0});
     section.set_rotation({0, 0, 0});
   }
-  invoke("CreateContainer", timeload);
+  schedule_next(timeload);
+}
+
+bool RunMain_Controller::track_held() const {
+  const engine::Object* section = container.get();
+  const auto* mover = section ? section->get_component<Translate>() : nullptr;
+  return mover && !mover->enabled();
+}
+
+void RunMain_Controller::schedule_next(double delay) {
+  if (held_) {
+    left_ = delay;
+    return;
+  }
+  next_due_ = game().clock().game_time() + delay;
+  invoke("CreateContainer", delay);
+}
+
+void RunMain_Controller::update() {
+  // Seen a frame after the hold begins and a frame after it ends: the two frames cancel out.
+  const bool held = track_held();
+  if (held == held_) return;
+  if (held) {
+    left_ = std::max(0.0, next_due_ - game().clock().game_time());
+    cancel_invoke("CreateContainer");
+    held_ = true;
+  } else {
+    held_ = false;
+    schedule_next(left_);
+  }
 }
 
 void RunMain_Controller::OnclickPause() {

@@ -1,6 +1,8 @@
 // RunMain_Controller: the runner's run flag, the section spawner and the pause. It lives on the
 // scene object "Main Camera", where the touch area and the robot look it up every step. The
 // section timer runs on game time for the whole scene: after the run ends it only stops cloning.
+// While the section template's mover is off (an ad break holds the track) the timer stands still
+// too, so sections stay `timeload` seconds of track apart whatever holds the track.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -27,6 +29,7 @@ class RunMain_Controller : public engine::Component {
   engine::Ref<engine::Object> parent;
 
   void start() override;
+  void update() override;
   // Clones `container` at (kSpawnX, 0, 0) under `parent` while the run is on; then again after
   // `timeload` seconds of game time, whether or not the run is still on.
   void CreateContainer();
@@ -37,4 +40,14 @@ class RunMain_Controller : public engine::Component {
   static RunMain_Controller& of(engine::Game& game);
 
   static void register_type(engine::TypeRegistry& types);
+
+ private:
+  // The section template's mover is off: new sections would stand still, so none is due.
+  bool track_held() const;
+  // Asks for the next section `delay` seconds of track time from now.
+  void schedule_next(double delay);
+
+  bool held_ = false;
+  double next_due_ = 0;  // game time of the pending CreateContainer
+  double left_ = 0;      // what was left of the wait when the track was held
 };

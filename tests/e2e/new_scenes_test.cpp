@@ -4,6 +4,7 @@
 // end go to <build>/e2e-screens for a person to look at; the state dumps are checked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -86,6 +87,8 @@ TEST_P(NewScenes, PlayFromTheMainMenuToTheirEndAndBack) {
 }
 
 const Flow kFlows[] = {
+    // The script's flights come from the scripted-player bench's bot (seed 7); it lets go at
+    // 100 s, so the run ends on the hurdles.
     {"runner",
      0,
      {{17.5, "1_start",
@@ -102,19 +105,30 @@ const Flow kFlows[] = {
        [](const json& s) {
          EXPECT_TRUE(active(s, "/Canvas/AdBreak"));
          EXPECT_FALSE(active(s, "/Canvas/GamePause"));
-         EXPECT_GE(coins(s), 50) << "a good player has the first lock's price within a minute";
+         EXPECT_FALSE(active(s, "/Canvas/Hint")) << "gone after the first flight";
+         EXPECT_GE(coins(s), 15) << "flying over the gates pays";
        }},
-      {131.1, "4_game_over",
+      {96.5, "4_after_two_breaks",
+       [](const json& s) {
+         std::vector<double> xs;
+         for (const auto& o : s["objects"])
+           if (o["name"] == "Section(Clone)") xs.push_back(o["position"][0].get<double>());
+         std::sort(xs.rbegin(), xs.rend());
+         ASSERT_GE(xs.size(), 5u);
+         for (std::size_t i = 1; i < xs.size(); ++i)
+           EXPECT_NEAR(xs[i - 1] - xs[i], 12.8, 0.01) << "sections " << i - 1 << " and " << i;
+       }},
+      {117.0, "5_game_over",
        [](const json& s) {
          EXPECT_TRUE(active(s, "/Canvas/GameOver"));
          EXPECT_FALSE(active(s, "/Canvas/Hint"));
          for (int i = 0; i < 5; ++i)
            EXPECT_FALSE(active(s, "/Canvas/Hud/Lives/Life" + std::to_string(i) + "/Full"));
        }},
-      {134.1, "5_end",
+      {121.0, "6_end",
        [](const json& s) {
          EXPECT_EQ(scene(s), "Selection");
-         EXPECT_GE(coins(s), 150) << "the coins earned are kept";
+         EXPECT_GE(coins(s), 25) << "the coins earned are kept";
          EXPECT_EQ(s["time"]["timeScale"], 1);
        }}}},
     {"robot_face",

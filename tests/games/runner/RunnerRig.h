@@ -32,6 +32,7 @@ struct RigOptions {
   bool camera = true;
   int lives = 5;
   int coins = 0;  // the stored coin total at start
+  bool score_text = true;
 };
 
 class RunnerRig {
@@ -97,7 +98,7 @@ class RunnerRig {
     robot_input->electricity = electricity;
     robot_input->sparkle = sparkle;
     robot_input->coin = coin_sound;
-    robot_input->Scoretext = score;
+    if (o.score_text) robot_input->Scoretext = score;
     for (engine::Object* l : lives) robot_input->life.emplace_back(l);
     robot_input->gameover = over;
     robot_input->panel = hint;

@@ -1,6 +1,10 @@
 // The runner's rules on a rig built in code: what coins and hurdles do to the coin total and
 // the lives, the run's end, the finger held through it, pause and resume, the section timer,
 // the hurdle pick, and what a scene missing a piece reports.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "tests/games/runner/RunnerRig.h"
 
 namespace runnertest {
@@ -26,6 +30,45 @@ TEST_P(HurdleCost, CostsFourCoinsFromSixUp) {
 
 INSTANTIATE_TEST_SUITE_P(Table, HurdleCost,
                          ::testing::Values(CostCase{5, 5}, CostCase{6, 2}, CostCase{9, 5}));
+
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+
+struct EdgeCase {
+  const char* name;
+  int32_t before;
+  bool coin;  // a coin, or else a hurdle
+  int32_t after;
+};
+
+class BalanceEdge : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(BalanceEdge, NeverWrapsAround) {
+  const EdgeCase& c = GetParam();
+  test::TestGame t;
+  RunnerRig rig(t, {.coins = c.before});
+  rig.touch(c.coin ? rig.coin() : rig.hurdle());
+  EXPECT_EQ(rig.stored(), c.after);
+  EXPECT_EQ(rig.robot_input->ScoreCount, c.after);
+  EXPECT_EQ(rig.score->text(), std::to_string(c.after));
+  EXPECT_TRUE(rig.errors.empty()) << rig.errors.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BalanceEdge,
+                         ::testing::Values(EdgeCase{"CoinToTheTop", kMax - 1, true, kMax},
+                                           EdgeCase{"CoinAtTheTop", kMax, true, kMax},
+                                           EdgeCase{"HurdleAtTheTop", kMax, false, kMax - 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Runner, ASceneWithoutTheScoreTextKeepsCountingFromTheStoredCoins) {
+  test::TestGame t;
+  RunnerRig rig(t, {.coins = 500, .score_text = false});
+  for (int i = 0; i < 3; ++i) rig.touch(rig.coin());
+  EXPECT_EQ(rig.stored(), 503);
+  rig.touch(rig.hurdle());
+  EXPECT_EQ(rig.stored(), 499);
+  ASSERT_EQ(rig.errors.size(), 1u) << "the missing text is said once, not at every coin";
+  EXPECT_NE(rig.errors[0].find("Scoretext"), std::string::npos) << rig.errors[0];
+}
 
 TEST(Runner, ACoinAddsOneAndIsStoredAtOnce) {
   test::TestGame t;
@@ -102,6 +145,24 @@ TEST(Runner, AFingerHeldThroughTheEndPushesNoMoreAndItsLiftChangesNothing) {
   EXPECT_TRUE(rig.touch_area->isrun) << "a lift after the end changes nothing";
 }
 
+TEST(Runner, TheHintGoesOnceTheChildHasFlownAndLetGo) {
+  test::TestGame t;
+  RunnerRig rig(t);
+  t.step(30);
+  EXPECT_TRUE(rig.hint->active_self()) << "no flight yet";
+  t.down("/TouchArea");
+  t.step(10);
+  EXPECT_TRUE(rig.hint->active_self()) << "still flying";
+  t.up();
+  t.step();
+  EXPECT_FALSE(rig.hint->active_self());
+  rig.hint->set_active(true);
+  t.down("/TouchArea");
+  t.up();
+  t.step();
+  EXPECT_TRUE(rig.hint->active_self()) << "it goes once, not at every lift";
+}
+
 TEST(Runner, PauseHidesThePanelAndResumeLeavesItHidden) {
   test::TestGame t;
   RunnerRig rig(t);
@@ -137,6 +198,37 @@ TEST(Runner, TheFirstSectionComesAtStartTheNextAfterTimeload) {
   t.advance(5);
   EXPECT_EQ(rig.sections(), 2);
   EXPECT_TRUE(rig.run->is_invoking("CreateContainer"));
+}
+
+// The sections' x positions, right to left.
+std::vector<float> section_xs(RunnerRig& rig) {
+  std::vector<float> xs;
+  for (engine::Object* c : rig.track->children())
+    if (c->name() == "Section(Clone)") xs.push_back(c->position().x);
+  std::sort(xs.rbegin(), xs.rend());
+  return xs;
+}
+
+TEST(Runner, AnAdBreakHoldsTheSectionTimerWithTheTrack) {
+  test::TestGame t;
+  RunnerRig rig(t);
+  // Two breaks (35 s and 70 s, 2 s each); the sections alive at 75 s all came after the first.
+  t.advance(75);
+  ASSERT_FALSE(rig.breaks->in_break());
+  const std::vector<float> xs = section_xs(rig);
+  ASSERT_GE(xs.size(), 5u);
+  const float gap = 6 * rig.run->timeload;  // the rig's sections move 6 units a second
+  for (std::size_t i = 1; i < xs.size(); ++i)
+    EXPECT_NEAR(xs[i - 1] - xs[i], gap, 0.01) << "between sections " << i - 1 << " and " << i;
+
+  // In the third break (105 s to 107 s) nothing new comes.
+  t.advance(30.5);
+  ASSERT_TRUE(rig.breaks->in_break());
+  const std::vector<engine::Object*> before = rig.track->children();
+  t.advance(1.4);
+  for (engine::Object* c : rig.track->children())
+    EXPECT_NE(std::find(before.begin(), before.end(), c), before.end()) << "a section came";
+  EXPECT_TRUE(rig.errors.empty()) << rig.errors.front();
 }
 
 TEST(Runner, AOneEntryHurdleListAlwaysShowsThatEntry) {

@@ -65,8 +65,9 @@ bool SpriteMask::covers(Vec2 world) const {
   if (scale.x == 0 || scale.y == 0) return false;
   const float a = -object().rotation().z * kDegToRad, c = std::cos(a), sn = std::sin(a);
   const float dx = world.x - at.x, dy = world.y - at.y;
-  const float lx = (dx * c - dy * sn) / std::abs(scale.x) * s.pixels_per_unit;
-  const float ly = (dx * sn + dy * c) / std::abs(scale.y) * s.pixels_per_unit;
+  // Signed: a negative scale mirrors the mask's shape about its pivot, as it mirrors a sprite.
+  const float lx = (dx * c - dy * sn) / scale.x * s.pixels_per_unit;
+  const float ly = (dx * sn + dy * c) / scale.y * s.pixels_per_unit;
   const float u = lx + s.pivot.x * s.rect.w;
   const float v = s.rect.h - (ly + s.pivot.y * s.rect.h);
   if (u < 0 || v < 0 || u >= s.rect.w || v >= s.rect.h) return false;

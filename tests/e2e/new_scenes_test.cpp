@@ -156,7 +156,7 @@ const Flow kFlows[] = {
          for (const char* clip : {"sounds/vroom.wav", "sounds/rattle.wav", "sounds/honk.wav"})
            EXPECT_GE(plays(s, clip), 1) << clip;
          EXPECT_TRUE(active(s, "/Canvas/Words/Beep"));
-         const json* wheel = test::object_at(s, "/Cart/Wheel0");
+         const json* wheel = test::object_at(s, "/Cart/Body/Wheel0");
          ASSERT_NE(wheel, nullptr);
          EXPECT_GT((*wheel)["rotation"][2].get<double>(), 200) << "turning since 11.5 s";
        }},

@@ -150,6 +150,68 @@ gen "$tmp/crunch_b.wav" synth 0.06 pinknoise fade q 0.001 0.06 0.05 bandpass 180
 "${SOX[@]}" "$tmp/crunch_a.wav" "$tmp/crunch_b.wav" "$tmp/crunch_dry.wav"
 finish "$tmp/crunch_dry.wav" "$out/crunch.wav" -3
 
+# ---------------------------------------------------------------- toys of the effect scenes
+
+# boop: a round nose boop, a soft sine falling by an octave with a squeaky overtone
+gen "$tmp/boop_a.wav" synth 0.2 sine 620:300 fade q 0.004 0.2 0.16
+gen "$tmp/boop_b.wav" synth 0.2 triangle 1240:600 fade q 0.004 0.2 0.18 gain -12
+mixdown "$tmp/boop_dry.wav" 0.7 "$tmp/boop_a.wav" "$tmp/boop_b.wav"
+finish "$tmp/boop_dry.wav" "$out/boop.wav" -4 pad 0 0.05
+
+# twinkle: a star answering a tap, three bell notes tumbling down
+tw=()
+k=0
+for n in G7 E7 C7; do
+  gen "$tmp/tw$k.wav" synth 0.35 sine "$(semis "$n")" synth 0.35 triangle mix "$(semis "$n")" \
+    fade q 0.002 0.35 0.3 pad "$(awk "BEGIN{print $k*0.08}")" 0
+  tw+=("$tmp/tw$k.wav")
+  k=$((k + 1))
+done
+mixdown "$tmp/twinkle_dry.wav" 0.45 "${tw[@]}"
+finish "$tmp/twinkle_dry.wav" "$out/twinkle.wav" -4 pad 0 0.2 reverb 30 50 60
+
+# oink: two short nasal grunts of the piggy bank
+gen "$tmp/oink1.wav" synth 0.16 sawtooth 210:150 synth 0.16 sine amod 38 bandpass 700 500 fade q 0.01 0.16 0.06 pad 0 0.06
+gen "$tmp/oink2.wav" synth 0.2 sawtooth 190:130 synth 0.2 sine amod 34 bandpass 650 500 fade q 0.01 0.2 0.08
+"${SOX[@]}" "$tmp/oink1.wav" "$tmp/oink2.wav" "$tmp/oink_dry.wav"
+finish "$tmp/oink_dry.wav" "$out/oink.wav" -4
+
+# clink: a coin dropping into the slot, a bright knock and a low body thump
+gen "$tmp/clink_a.wav" synth 0.25 sine 2637 synth 0.25 sine mix 3951 fade l 0.001 0.25 0.24
+gen "$tmp/clink_b.wav" synth 0.25 sine 180:90 fade q 0.002 0.25 0.2 pad 0.06 0
+mixdown "$tmp/clink_dry.wav" 0.6 "$tmp/clink_a.wav" "$tmp/clink_b.wav"
+finish "$tmp/clink_dry.wav" "$out/clink.wav" -4
+
+# chomp: the robot munching, two quick low bites
+gen "$tmp/chomp1.wav" synth 0.09 square 160:90 synth 0.09 brownnoise mix gain -8 lowpass 1200 fade q 0.003 0.09 0.07 pad 0 0.05
+gen "$tmp/chomp2.wav" synth 0.11 square 140:80 synth 0.11 brownnoise mix gain -8 lowpass 1100 fade q 0.003 0.11 0.09
+"${SOX[@]}" "$tmp/chomp1.wav" "$tmp/chomp2.wav" "$tmp/chomp_dry.wav"
+finish "$tmp/chomp_dry.wav" "$out/chomp.wav" -5
+
+# whoosh: a gift swiped out of the list, noise swelling and fading through a band
+gen "$tmp/whoosh_dry.wav" synth 0.32 pinknoise fade h 0.14 0.32 0.17 bandpass 1400 1200
+finish "$tmp/whoosh_dry.wav" "$out/whoosh.wav" -5
+
+# fall: a slide whistle down, for a gift dropped beside the robot
+gen "$tmp/fall_dry.wav" synth 0.45 sine 1400:350 synth 0.45 sine fmod 7 fade q 0.01 0.45 0.15
+finish "$tmp/fall_dry.wav" "$out/fall.wav" -6
+
+# honk: the cart's "beep beep", two square-ish horn blasts of a major third
+gen "$tmp/honk1.wav" synth 0.13 square 440 synth 0.13 square mix 554 gain -9 lowpass 2000 fade q 0.005 0.13 0.03 pad 0 0.06
+gen "$tmp/honk2.wav" synth 0.18 square 440 synth 0.18 square mix 554 gain -9 lowpass 2000 fade q 0.005 0.18 0.05
+"${SOX[@]}" "$tmp/honk1.wav" "$tmp/honk2.wav" "$tmp/honk_dry.wav"
+finish "$tmp/honk_dry.wav" "$out/honk.wav" -6
+
+# vroom: a motor loop of exactly 1 s. 70 Hz and the 25 Hz throb both fit a whole number of times
+# in a second, so the middle second of a longer render is periodic and loops without a seam.
+gen "$tmp/vroom_src.wav" synth 2 sawtooth 70 synth 2 sine amod 25 gain -4 lowpass 900
+"${SOX[@]}" "$tmp/vroom_src.wav" "$tmp/vroom_loop.wav" trim 22050s 44100s
+finish "$tmp/vroom_loop.wav" "$out/vroom.wav" -10
+
+# rattle: a shaken cart, a burst of clattering noise
+gen "$tmp/rattle_dry.wav" synth 0.5 whitenoise synth 0.5 square amod 28 bandpass 3000 2000 fade q 0.005 0.5 0.25
+finish "$tmp/rattle_dry.wav" "$out/rattle.wav" -7
+
 # ---------------------------------------------------------------- music loop
 # 150 bpm, 8 bars of 4/4: an eighth is 8820 samples, a bar 70560, the loop 564480 (12.8 s).
 # The pattern is rendered three times and the middle copy kept, so the reverb and note tails that

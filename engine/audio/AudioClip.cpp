@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-constexpr SDL_AudioFormat kFormat = AUDIO_S16SYS;
+constexpr SDL_AudioFormat kFormat = AUDIO_F32SYS;
 
 std::string sdl_error() {
   const char* e = SDL_GetError();
@@ -32,8 +32,8 @@ struct StreamDeleter {
   void operator()(SDL_AudioStream* s) const { SDL_FreeAudioStream(s); }
 };
 
-std::vector<int16_t> convert(const SDL_AudioSpec& description, const WavBuffer& wav,
-                             const std::string& path) {
+std::vector<float> convert(const SDL_AudioSpec& description, const WavBuffer& wav,
+                           const std::string& path) {
   const int frame_bytes = SDL_AUDIO_BITSIZE(description.format) / 8 * description.channels;
   if (frame_bytes <= 0) throw AssetError("clip '" + path + "': the WAV file has no sample format");
   if (description.freq < AudioClip::kMinFileSampleRate ||
@@ -49,8 +49,8 @@ std::vector<int16_t> convert(const SDL_AudioSpec& description, const WavBuffer& 
                      std::to_string(static_cast<int>(AudioClip::kMaxSeconds)) + " seconds");
   if (description.format == kFormat && description.channels == AudioClip::kChannels &&
       description.freq == AudioClip::kSampleRate) {
-    std::vector<int16_t> out(usable / sizeof(int16_t));
-    std::memcpy(out.data(), wav.data, out.size() * sizeof(int16_t));
+    std::vector<float> out(usable / sizeof(float));
+    std::memcpy(out.data(), wav.data, out.size() * sizeof(float));
     return out;
   }
   std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(
@@ -70,13 +70,13 @@ std::vector<int16_t> convert(const SDL_AudioSpec& description, const WavBuffer& 
       SDL_AudioStreamPut(stream.get(), tail.data(), static_cast<int>(tail.size())) != 0 ||
       SDL_AudioStreamFlush(stream.get()) != 0)
     throw AssetError("clip '" + path + "': cannot convert its samples: " + sdl_error());
-  std::vector<int16_t> out(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream.get())) /
-                           sizeof(int16_t));
+  std::vector<float> out(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream.get())) /
+                         sizeof(float));
   const int got =
-      SDL_AudioStreamGet(stream.get(), out.data(), static_cast<int>(out.size() * sizeof(int16_t)));
+      SDL_AudioStreamGet(stream.get(), out.data(), static_cast<int>(out.size() * sizeof(float)));
   if (got < 0) throw AssetError("clip '" + path + "': cannot convert its samples: " + sdl_error());
   out.resize(
-      std::min(static_cast<std::size_t>(got) / sizeof(int16_t), out_frames * AudioClip::kChannels));
+      std::min(static_cast<std::size_t>(got) / sizeof(float), out_frames * AudioClip::kChannels));
   return out;
 }
 
@@ -103,13 +103,13 @@ void check_chunk_lengths(const std::vector<uint8_t>& bytes, const std::string& p
 
 }  // namespace
 
-AudioClip::AudioClip(std::vector<int16_t> samples, std::string file)
+AudioClip::AudioClip(std::vector<float> samples, std::string file)
     : samples_(std::move(samples)), frames_(samples_.size() / kChannels) {
   path = std::move(file);
 }
 
 void AudioClip::drop_samples() {
-  std::vector<int16_t>().swap(samples_);
+  std::vector<float>().swap(samples_);
 }
 
 std::shared_ptr<AudioClip> decode_wav(const std::vector<uint8_t>& bytes, const std::string& path) {

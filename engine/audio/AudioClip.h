@@ -1,5 +1,6 @@
 // AudioClip: a sound decoded from a WAV file into memory, converted once to the mixer's format
-// (16-bit native-endian stereo at 44.1 kHz) so that playing it never converts on the main thread.
+// (32-bit float stereo at 44.1 kHz) so that playing it never converts on the main thread. The
+// mixer sums in float so that overlapping sounds keep their shape until the master limiter.
 // Decoding touches no shared state and may run on the scene-loading worker thread.
 #pragma once
 
@@ -27,11 +28,12 @@ class AudioClip : public Asset {
   static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
   // Interleaved stereo samples in the mixer's format; `path` names the file for error lines.
-  AudioClip(std::vector<int16_t> samples, std::string path);
+  AudioClip(std::vector<float> samples, std::string path);
 
-  const std::vector<int16_t>& samples() const { return samples_; }
+  // Full scale is -1..1.
+  const std::vector<float>& samples() const { return samples_; }
   const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(samples_.data()); }
-  std::size_t byte_size() const { return samples_.size() * sizeof(int16_t); }
+  std::size_t byte_size() const { return samples_.size() * sizeof(float); }
   std::size_t frames() const { return frames_; }
   // Seconds of sound.
   double length() const { return static_cast<double>(frames()) / kSampleRate; }
@@ -40,7 +42,7 @@ class AudioClip : public Asset {
   void drop_samples();
 
  private:
-  std::vector<int16_t> samples_;
+  std::vector<float> samples_;
   std::size_t frames_ = 0;
 };
 

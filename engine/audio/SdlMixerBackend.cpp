@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Limiter.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SharedLibrary.h"
 
@@ -31,6 +32,7 @@ struct MixerApi {
   decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
   decltype(&Mix_ExpireChannel) ExpireChannel = nullptr;
   decltype(&Mix_MasterVolume) MasterVolume = nullptr;
+  decltype(&Mix_SetPostMix) SetPostMix = nullptr;
 };
 
 constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
@@ -48,7 +50,8 @@ const ProcessLibrary<MixerApi>& load_mixer() {
                lib.bind(api.Volume, "Mix_Volume", error) &&
                lib.bind(api.PlayChannelTimed, "Mix_PlayChannelTimed", error) &&
                lib.bind(api.ExpireChannel, "Mix_ExpireChannel", error) &&
-               lib.bind(api.MasterVolume, "Mix_MasterVolume", error);
+               lib.bind(api.MasterVolume, "Mix_MasterVolume", error) &&
+               lib.bind(api.SetPostMix, "Mix_SetPostMix", error);
       });
   return *loaded;
 }
@@ -59,6 +62,14 @@ const MixerApi& mixer() {
 
 int mixer_volume(float v) {
   return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+// Runs on SDL's audio thread after the channels are summed, before the device converts the
+// stream to its own format: the only place the whole mix can be kept under full scale.
+void limit_mix(void* limiter, Uint8* stream, int bytes) {
+  static_cast<Limiter*>(limiter)->process(
+      reinterpret_cast<float*>(stream),
+      static_cast<std::size_t>(bytes) / (sizeof(float) * AudioClip::kChannels));
 }
 
 }  // namespace
@@ -74,8 +85,9 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(Log& log) {
     return nullptr;
   }
   // No format changes allowed: SDL converts to the device itself, and the clips' samples can be
-  // handed to the mixer untouched.
-  if (mixer().OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, AudioClip::kChannels,
+  // handed to the mixer untouched. Float, because SDL sums float channels without clamping:
+  // overlapping sounds stay whole until the limiter brings the sum under full scale.
+  if (mixer().OpenAudioDevice(AudioClip::kSampleRate, AUDIO_F32SYS, AudioClip::kChannels,
                               kChunkFrames, nullptr, 0) != 0) {
     log.warning(std::string("audio: cannot open the audio device (") + SDL_GetError() +
                 "); sounds are silent for this run");
@@ -83,12 +95,19 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(Log& log) {
     return nullptr;
   }
   std::unique_ptr<SdlMixerBackend> b(new SdlMixerBackend(log));
+  b->limiter_ = std::make_unique<Limiter>(
+      LimiterSettings{.sample_rate = AudioClip::kSampleRate, .channels = AudioClip::kChannels});
+  mixer().SetPostMix(limit_mix, b->limiter_.get());
+  log.info("audio: device f32 " + std::to_string(AudioClip::kSampleRate) + " Hz, " +
+           std::to_string(AudioClip::kChannels) + " channels, mix limited to " +
+           std::to_string(LimiterSettings{}.ceiling).substr(0, 4) + " of full scale");
   b->channels_ = mixer().AllocateChannels(kInitialChannels);
   b->channel_owner_.assign(static_cast<std::size_t>(b->channels_), 0);
   return b;
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
+  mixer().SetPostMix(nullptr, nullptr);
   mixer().HaltChannel(-1);
   voices_.clear();
   for (auto& [clip, entry] : chunks_) mixer().FreeChunk(entry.second);

@@ -1,5 +1,6 @@
-// SdlMixerBackend: voices on SDL2_mixer channels. The device is opened in the clips' own format,
-// so a clip's samples are handed to the mixer as they are (no copy, no conversion at play time).
+// SdlMixerBackend: voices on SDL2_mixer channels. The device is opened in the clips' own format
+// (float), so a clip's samples are handed to the mixer as they are (no copy, no conversion at play
+// time), and the summed mix passes through the master Limiter before it reaches the device.
 // Channels are many and grow when all are busy: one-shots must never cut each other off.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/Limiter.h"
 
 struct Mix_Chunk;
 
@@ -51,6 +53,7 @@ class SdlMixerBackend final : public AudioBackend {
   bool owns_channel(VoiceId id, const Voice& v) const;
 
   Log& log_;
+  std::unique_ptr<Limiter> limiter_;  // used on the audio thread only, between open and close
   int channels_ = 0;
   // Chunks point into their clip's samples; the entry keeps the clip alive while the chunk lives.
   std::map<const AudioClip*, std::pair<std::shared_ptr<AudioClip>, Mix_Chunk*>> chunks_;

@@ -65,8 +65,9 @@ bool SpriteMask::covers(Vec2 world) const {
   if (scale.x == 0 || scale.y == 0) return false;
   const float a = -object().rotation().z * kDegToRad, c = std::cos(a), sn = std::sin(a);
   const float dx = world.x - at.x, dy = world.y - at.y;
-  const float lx = (dx * c - dy * sn) / std::abs(scale.x) * s.pixels_per_unit;
-  const float ly = (dx * sn + dy * c) / std::abs(scale.y) * s.pixels_per_unit;
+  // Signed: a negative scale mirrors the mask's shape about its pivot, as it mirrors a sprite.
+  const float lx = (dx * c - dy * sn) / scale.x * s.pixels_per_unit;
+  const float ly = (dx * sn + dy * c) / scale.y * s.pixels_per_unit;
   const float u = lx + s.pivot.x * s.rect.w;
   const float v = s.rect.h - (ly + s.pivot.y * s.rect.h);
   if (u < 0 || v < 0 || u >= s.rect.w || v >= s.rect.h) return false;
@@ -112,34 +113,73 @@ void SpriteMasks::remove(SpriteMask& mask) {
   std::erase(masks_, &mask);
 }
 
-void SpriteMasks::apply(const SpriteRenderer& renderer, const Sprite& s, const Texture*& texture,
-                        Rect& src) {
-  if (masks_.empty() || !texture) return;
-  ++calls_;
+uint64_t SpriteMasks::cutting(const SpriteRenderer& renderer, const Sprite& s,
+                              const Texture& texture, Rect src,
+                              std::vector<const SpriteMask*>& out) const {
   const Rect bounds = renderer.world_bounds();
-  std::vector<const SpriteMask*> cutting;
   Hash sig;
-  sig.add(texture->id());
-  sig.add(texture->version());
+  sig.add(texture.id());
+  sig.add(texture.version());
   sig.add(src);
-  const TexelMap map = texel_map(renderer, s);
-  sig.add(map);
+  sig.add(texel_map(renderer, s));
   for (const SpriteMask* m : masks_) {
     if (!m->cuts(renderer) || !overlaps(m->world_bounds(), bounds)) continue;
-    cutting.push_back(m);
+    out.push_back(m);
     sig.add(m->handle());
     sig.add(m->object().position());
     sig.add(m->object().rotation());
     sig.add(m->object().lossy_scale());
     sig.add(m->sprite.get());
   }
-  if (cutting.empty()) return;
+  return sig.h;
+}
 
-  const uint64_t key =
-      static_cast<uint64_t>(renderer.handle().slot) << 32 | renderer.handle().generation;
-  Cut& cut = cuts_[key];
+namespace {
+uint64_t renderer_key(const SpriteRenderer& r) {
+  return static_cast<uint64_t>(r.handle().slot) << 32 | r.handle().generation;
+}
+}  // namespace
+
+float SpriteMasks::visible_share(const SpriteRenderer& renderer) {
+  const Sprite* s = renderer.sprite().get();
+  if (!s || !s->texture) return 0;
+  std::vector<const SpriteMask*> masks;
+  const uint64_t signature = cutting(renderer, *s, *s->texture, s->rect, masks);
+  Share& share = shares_[renderer_key(renderer)];
+  if (share.signature == signature && signature != 0) return share.value;
+  const TexelMap map = texel_map(renderer, *s);
+  const Texture& t = *s->texture;
+  const int w = static_cast<int>(s->rect.w), h = static_cast<int>(s->rect.h);
+  const int sx = static_cast<int>(s->rect.x), sy = static_cast<int>(s->rect.y);
+  long solid = 0, left = 0;
+  for (int j = kShareStep / 2; j < h; j += kShareStep)
+    for (int i = kShareStep / 2; i < w; i += kShareStep) {
+      const int tx = sx + i, ty = sy + j;
+      if (tx < 0 || ty < 0 || tx >= t.width() || ty >= t.height() || t.pixel(tx, ty)[3] < 128)
+        continue;
+      ++solid;
+      const Vec2 p{map.base.x + i * map.step_i.x + j * map.step_j.x,
+                   map.base.y + i * map.step_i.y + j * map.step_j.y};
+      left += std::none_of(masks.begin(), masks.end(),
+                           [&](const SpriteMask* m) { return m->covers(p); });
+    }
+  share.signature = signature;
+  share.value = solid ? static_cast<float>(left) / static_cast<float>(solid) : 0.0f;
+  return share.value;
+}
+
+void SpriteMasks::apply(const SpriteRenderer& renderer, const Sprite& s, const Texture*& texture,
+                        Rect& src) {
+  if (masks_.empty() || !texture) return;
+  ++calls_;
+  std::vector<const SpriteMask*> masks;
+  const uint64_t signature = cutting(renderer, s, *texture, src, masks);
+  if (masks.empty()) return;
+  const TexelMap map = texel_map(renderer, s);
+
+  Cut& cut = cuts_[renderer_key(renderer)];
   cut.used = calls_;
-  if (!cut.texture || cut.signature != sig.h) {
+  if (!cut.texture || cut.signature != signature) {
     const int w = static_cast<int>(src.w), h = static_cast<int>(src.h);
     const int sx = static_cast<int>(src.x), sy = static_cast<int>(src.y);
     auto copy = std::make_shared<Texture>(w, h);
@@ -156,7 +196,7 @@ void SpriteMasks::apply(const SpriteRenderer& renderer, const Sprite& s, const T
         if (px[3] == 0) continue;
         const Vec2 p{map.base.x + i * map.step_i.x + j * map.step_j.x,
                      map.base.y + i * map.step_i.y + j * map.step_j.y};
-        for (const SpriteMask* m : cutting)
+        for (const SpriteMask* m : masks)
           if (m->covers(p)) {
             px[3] = 0;
             break;
@@ -164,7 +204,7 @@ void SpriteMasks::apply(const SpriteRenderer& renderer, const Sprite& s, const T
       }
     copy->mark_changed();
     cut.texture = std::move(copy);
-    cut.signature = sig.h;
+    cut.signature = signature;
   }
   texture = cut.texture.get();
   src = {0, 0, src.w, src.h};

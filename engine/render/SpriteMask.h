@@ -63,6 +63,12 @@ class SpriteMasks : public Subsystem {
   // or the picture changes.
   void apply(const SpriteRenderer& renderer, const Sprite& s, const Texture*& texture, Rect& src);
 
+  // The share (0..1) of the renderer's opaque texels that no live mask cuts: 1 for an untouched
+  // picture, near 0 for one bitten away. Counted on a grid of every `kShareStep`th texel, again
+  // only when a mask, the renderer's transform or the picture changes; needs no drawn frame.
+  static constexpr int kShareStep = 3;
+  float visible_share(const SpriteRenderer& renderer);
+
  private:
   struct Cut {
     uint64_t signature = 0;
@@ -70,8 +76,18 @@ class SpriteMasks : public Subsystem {
     std::shared_ptr<Texture> texture;
   };
 
+  struct Share {
+    uint64_t signature = 0;
+    float value = 1;
+  };
+  // The masks that cut `renderer`'s picture `src` of `texture`, and a signature of everything the
+  // cut depends on.
+  uint64_t cutting(const SpriteRenderer& renderer, const Sprite& s, const Texture& texture,
+                   Rect src, std::vector<const SpriteMask*>& out) const;
+
   std::vector<SpriteMask*> masks_;
-  std::unordered_map<uint64_t, Cut> cuts_;  // by renderer handle
+  std::unordered_map<uint64_t, Cut> cuts_;      // by renderer handle
+  std::unordered_map<uint64_t, Share> shares_;  // by renderer handle
   int64_t calls_ = 0;
 };
 

@@ -24,6 +24,7 @@ void Money_Transfer::on_trigger_enter(engine::Object& other) {
   if (auto* sprite = other.get_component<engine::SpriteRenderer>()) sprite->set_sorting_order(3);
   other.set_local_scale({0.8f, 0.8f, 0.8f});
   invoke("Next", kNextAfter);
+  onTake.invoke();
 }
 
 void Money_Transfer::Next() {
@@ -36,5 +37,7 @@ void Money_Transfer::Next() {
 }
 
 void Money_Transfer::register_type(engine::TypeRegistry& types) {
-  types.add<Money_Transfer>("Money_Transfer").op("Next", &Money_Transfer::Next);
+  types.add<Money_Transfer>("Money_Transfer")
+      .field("onTake", &Money_Transfer::onTake)
+      .op("Next", &Money_Transfer::Next);
 }

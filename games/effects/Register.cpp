@@ -5,6 +5,7 @@
 #include "games/effects/FinalScene.h"
 #include "games/effects/Money_Transfer.h"
 #include "games/effects/NoseEffect.h"
+#include "games/effects/Plate_Watch.h"
 #include "games/effects/WheelRot.h"
 #include "games/effects/headEffect.h"
 
@@ -16,4 +17,5 @@ void register_effects_types(engine::Game& game) {
   Money_Transfer::register_type(types);
   FinalScene::register_type(types);
   EatScript::register_type(types);
+  Plate_Watch::register_type(types);
 }

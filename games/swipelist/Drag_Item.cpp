@@ -194,6 +194,7 @@ void Drag_Item::EggsUp_Func() {
     if (auto* sprite = clone->get_component<engine::SpriteRenderer>())
       sprite->set_sorting_order(i_layer);
     move = nullptr;
+    onDrop.invoke();
     return;
   }
   MyElsePart();
@@ -212,6 +213,7 @@ void Drag_Item::MyElsePart() {
                                                  .time = kSpinTime,
                                                  .ease = engine::Ease::Linear});
   game().world().destroy(clone, kFallLife);
+  onFall.invoke();
 }
 
 void Drag_Item::register_type(engine::TypeRegistry& types) {
@@ -232,6 +234,8 @@ void Drag_Item::register_type(engine::TypeRegistry& types) {
       .field("yL", &Drag_Item::yL)
       .field("particl", &Drag_Item::particl)
       .field("i_layer", &Drag_Item::i_layer)
+      .field("onDrop", &Drag_Item::onDrop)
+      .field("onFall", &Drag_Item::onFall)
       .op("SwipeDedection", &Drag_Item::SwipeDedection)
       .op("Drags", &Drag_Item::Drags)
       .op("EggsUp_Func", &Drag_Item::EggsUp_Func)

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneEvent.h"
 
 namespace engine {
 class Object;
@@ -44,6 +45,10 @@ class Drag_Item : public engine::Component {
   float xG = 0, xL = 0, yG = 0, yL = 0;
   engine::Ref<engine::ParticleSystem> particl;
   int i_layer = 0;
+  // Raised after a clone settles in the frame, and after one starts to fall away: the scene gives
+  // them their sounds and the robot's answer.
+  engine::SceneEvent onDrop;
+  engine::SceneEvent onFall;
 
   void start() override;
   void update() override;

@@ -56,6 +56,12 @@ int coins(const json& state) {
 std::string scene(const json& state) {
   return state["scene"]["name"];
 }
+// How many times `clip` was started, by any source.
+int plays(const json& state, const std::string& clip) {
+  int n = 0;
+  for (const auto& p : state["sounds"]) n += p["clip"] == clip;
+  return n;
+}
 
 class NewScenes : public ::testing::TestWithParam<Flow> {};
 
@@ -139,8 +145,15 @@ const Flow kFlows[] = {
          const json* next = test::object_at(s, "/next");
          ASSERT_NE(next, nullptr);
          EXPECT_NEAR((*next)["position"][0].get<double>(), 8.91, 0.01);
+         EXPECT_EQ(plays(s, "sounds/boop.wav"), 2) << "the nose and the button both boop";
        }},
-      {16.5, "3_end", [](const json& s) { EXPECT_EQ(scene(s), "Selection"); }}},
+      {13.8, "3_star",
+       [](const json& s) {
+         EXPECT_EQ(plays(s, "sounds/twinkle.wav"), 1) << "the star answers its tap";
+         const json* next = test::object_at(s, "/next");
+         EXPECT_GT((*next)["rotation"][2].get<double>(), 1) << "and spins";
+       }},
+      {16.5, "4_end", [](const json& s) { EXPECT_EQ(scene(s), "Selection"); }}},
      "Video_RobotFace"},
     {"wheel_show",
      0,
@@ -149,15 +162,23 @@ const Flow kFlows[] = {
          EXPECT_EQ(scene(s), "Wheel_Show");
          EXPECT_EQ(s["settings"]["Inter_WheelShow"]["int"], 1);
        }},
-      {15.0, "2_shaking",
+      {11.2, "2_waiting",
+       [](const json& s) {
+         const json* power = test::object_at(s, "/Canvas/Power");
+         ASSERT_NE(power, nullptr);
+         EXPECT_EQ(test::component_of(*power, "Image"), nullptr) << "no empty bar before Shake";
+       }},
+      {15.0, "3_shaking",
        [](const json& s) {
          EXPECT_TRUE(active(s, "/Canvas/Ground/Road"));
+         for (const char* clip : {"sounds/vroom.wav", "sounds/rattle.wav", "sounds/honk.wav"})
+           EXPECT_GE(plays(s, clip), 1) << clip;
          EXPECT_TRUE(active(s, "/Canvas/Words/Beep"));
-         const json* wheel = test::object_at(s, "/Cart/Wheel0");
+         const json* wheel = test::object_at(s, "/Cart/Body/Wheel0");
          ASSERT_NE(wheel, nullptr);
          EXPECT_GT((*wheel)["rotation"][2].get<double>(), 200) << "turning since 11.5 s";
        }},
-      {19.0, "3_end", [](const json& s) { EXPECT_EQ(scene(s), "Selection"); }}},
+      {19.0, "4_end", [](const json& s) { EXPECT_EQ(scene(s), "Selection"); }}},
      "Inter_WheelShow"},
     {"piggy_bank",
      0,
@@ -167,11 +188,14 @@ const Flow kFlows[] = {
          for (const char* c : {"/Coins/Coin1", "/Coins/Coin2", "/Coins/Coin3"}) {
            const json* coin = test::object_at(s, c);
            ASSERT_NE(coin, nullptr);
-           EXPECT_NEAR((*coin)["position"][0].get<double>(), 3.2, 0.01) << c;
+           // In the slot on the pig's back, not on its side.
+           EXPECT_NEAR((*coin)["position"][0].get<double>(), 3.18, 0.01) << c;
+           EXPECT_NEAR((*coin)["position"][1].get<double>(), -0.38, 0.01) << c;
            EXPECT_EQ(test::component_of(*coin, "Drag"), nullptr) << c;
          }
          const json* next = test::object_at(s, "/NextHolder/nxt.png2");
          EXPECT_NEAR((*next)["localPosition"][0].get<double>(), -5.584, 0.01);
+         EXPECT_EQ(plays(s, "sounds/clink.wav"), 3) << "each coin drops in with a clink";
        }},
       {19.0, "3_end", [](const json& s) { EXPECT_EQ(scene(s), "Selection"); }}}},
     {"eat_biscuit",
@@ -184,6 +208,7 @@ const Flow kFlows[] = {
          int crunches = 0;
          for (const auto& p : s["sounds"]) crunches += p["source"] == "/eatingsound";
          EXPECT_EQ(crunches, 5);
+         EXPECT_EQ(plays(s, "sounds/chomp.wav"), 5) << "the robot munches every bite";
        }},
       {18.5, "3_end", [](const json& s) { EXPECT_EQ(scene(s), "Selection"); }}},
      "Inter_EatBiscuit"},
@@ -203,6 +228,8 @@ const Flow kFlows[] = {
          EXPECT_EQ(test::object_at(s, "/Robot/NeckSlot/Medal(Clone)"), nullptr)
              << "and replaced the medal";
          EXPECT_EQ(count_named(s, "Flower(Clone)"), 0) << "the medal replaced the flower";
+         EXPECT_EQ(plays(s, "sounds/whoosh.wav"), 3) << "each swipe sounds";
+         EXPECT_EQ(plays(s, "sounds/place.wav"), 3) << "and so does each gift put on";
        }},
       {18.5, "4_end", [](const json& s) { EXPECT_EQ(scene(s), "Selection"); }}},
      "Video_DressUp"},

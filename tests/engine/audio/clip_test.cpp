@@ -70,13 +70,14 @@ TEST_F(Clips, MonoFixtureBecomesStereoAtMixerRateWithItsLengthKept) {
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->path, "audio/beep.wav");
   EXPECT_NEAR(clip->length(), 0.25, 0.002);
-  int16_t peak = 0;
+  float peak = 0;
   bool channels_equal = true;
   for (std::size_t i = 0; i + 1 < clip->samples().size(); i += 2) {
-    peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(clip->samples()[i])));
+    peak = std::max(peak, std::abs(clip->samples()[i]));
     channels_equal = channels_equal && clip->samples()[i] == clip->samples()[i + 1];
   }
-  EXPECT_GT(peak, 8000);  // the sine is at half scale, not lost in conversion
+  EXPECT_GT(peak, 0.25f);  // the sine is at half scale, not lost in conversion
+  EXPECT_LE(peak, 1.0f);
   EXPECT_TRUE(channels_equal);
 }
 
@@ -88,10 +89,12 @@ TEST_F(Clips, AGameWithoutSoundKeepsOnlyEachClipsLength) {
   EXPECT_EQ(clip->byte_size(), 0u);
 }
 
-TEST_F(Clips, CanonicalWavKeepsEverySample) {
+TEST_F(Clips, CanonicalWavKeepsEverySampleAsAFloat) {
   const std::vector<int16_t> samples{0, 1, -1, 32767, -32768, 1234, 42, -42};
   auto clip = engine::decode_wav(stereo_wav(samples), "mem.wav");
-  EXPECT_EQ(clip->samples(), samples);
+  ASSERT_EQ(clip->samples().size(), samples.size());
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    EXPECT_FLOAT_EQ(clip->samples()[i], samples[i] / 32768.0f) << i;
   EXPECT_EQ(clip->frames(), 4u);
 }
 

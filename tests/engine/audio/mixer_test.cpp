@@ -1,13 +1,19 @@
-// The SDL2_mixer backend on SDL's dummy audio driver (a real mixer thread, no sound card), and
-// the fall-back to the silent backend when no device opens.
+// The SDL2_mixer backend on SDL's dummy audio driver (a real mixer thread, no sound card), what
+// reaches the device when sounds pile up (SDL's disk driver records the stream), and the
+// fall-back to the silent backend when no device opens.
 #include <gtest/gtest.h>
 
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #include "engine/audio/Audio.h"
@@ -17,6 +23,7 @@
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/Game.h"
 #include "tests/support/EnvOverride.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -82,6 +89,35 @@ TEST_F(Mixer, LoopStopsAtTheEndOfItsCycleOnceSwitchedOff) {
   EXPECT_TRUE(s.is_playing()) << "a looping clip outlasts its length";
   s.set_loop(false);
   EXPECT_TRUE(within(3.0, [&] { return !s.is_playing(); }));
+}
+
+TEST(MixerOnDisk, OverlappingSoundsReachTheDeviceUnderFullScale) {
+  test::TempDir dir("rw-mixer");
+  const std::string raw = (dir / "device.raw").string();
+  test::EnvOverride driver{"SDL_AUDIODRIVER", "disk"};
+  test::EnvOverride file{"SDL_DISKAUDIOFILE", raw.c_str()};
+  {
+    engine::Game game{
+        engine::GameOptions{.headless = false, .asset_root = RW_SOURCE_DIR "/tests/fixtures"}};
+    game.log().set_stderr(false);
+    engine::install_audio(game, false);
+    ASSERT_STREQ(game.subsystem<engine::Audio>()->backend().name(), "sdl2_mixer");
+    auto beep = std::dynamic_pointer_cast<AudioClip>(game.assets().load("clip", "audio/beep.wav"));
+    // Four half-scale beeps at once sum to twice full scale.
+    auto& s = game.world().create("Sound_Manager").add_component<AudioSource>();
+    for (int i = 0; i < 4; ++i) s.play_one_shot(beep);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  }  // closing the device flushes the file
+  std::ifstream in(raw, std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+  std::vector<float> samples(bytes.size() / sizeof(float));
+  std::copy_n(bytes.data(), samples.size() * sizeof(float),
+              reinterpret_cast<char*>(samples.data()));
+  ASSERT_GT(samples.size(), 20000u) << "the device ran for the beeps";
+  float peak = 0;
+  for (float v : samples) peak = std::max(peak, std::abs(v));
+  EXPECT_LE(peak, engine::LimiterSettings{}.ceiling);
+  EXPECT_GT(peak, 0.8f) << "the beeps were heard, limited rather than turned down";
 }
 
 TEST(MixerFallback, UnopenableDeviceFallsBackToSilenceWithAWarning) {

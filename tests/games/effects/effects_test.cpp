@@ -1,6 +1,7 @@
 // The effect components on small rigs built in code on the headless TestGame: the bite stamp's
 // rectangle and log lines, bites piling up, the piggy bank's "Player" rule through real 3D
-// trigger contacts, the wheel show's timing, and the nose and head loops.
+// trigger contacts, the wheel show's timing, the nose and head loops, and the Yum! scene's watch
+// that sees the biscuit eaten.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/SceneStart.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
@@ -27,6 +29,7 @@
 #include "games/effects/FinalScene.h"
 #include "games/effects/Money_Transfer.h"
 #include "games/effects/NoseEffect.h"
+#include "games/effects/Plate_Watch.h"
 #include "games/effects/WheelRot.h"
 #include "games/effects/headEffect.h"
 #include "games/placement/Drag.h"
@@ -397,9 +400,9 @@ TEST(WheelShowScene, TheRoadLandsUnderTheWheelsAndTheWordsBesideTheRobot) {
   t.step();
   // Where the cart rests: the shake moves it about.
   std::vector<engine::Rect> wheels;
-  for (const char* w : {"/Cart/Wheel0", "/Cart/Wheel1", "/Cart/Wheel2"})
+  for (const char* w : {"/Cart/Body/Wheel0", "/Cart/Body/Wheel1", "/Cart/Body/Wheel2"})
     wheels.push_back(sprite_rect(t, w));
-  const engine::Rect robot = sprite_rect(t, "/Cart/Robot");
+  const engine::Rect robot = sprite_rect(t, "/Cart/Body/Robot");
   t.find("/Show")->get_component<WheelRot>()->Shake();
   t.advance(2);
   const engine::Rect road = ui_rect(t, "/Canvas/Ground/Road");
@@ -421,4 +424,53 @@ TEST(WheelShowScene, TheRoadLandsUnderTheWheelsAndTheWordsBesideTheRobot) {
     for (const engine::Rect& other : placed) EXPECT_FALSE(test::overlap(r, other));
     placed.push_back(r);
   }
+}
+
+// ---------------------------------------------------------------- the shipped Yum! scene
+
+int plays_of(test::TestGame& t, const std::string& clip) {
+  int n = 0;
+  for (const auto& p : t.game().subsystem<engine::Audio>()->plays()) n += p.clip == clip;
+  return n;
+}
+
+// The robot munches each bite that takes some of the biscuit; when almost nothing is left the
+// scene celebrates once and the crumbs go, so no outline is left lying on the plate.
+TEST(EatBiscuitScene, TheRobotMunchesEachBiteAndCheersOnceTheBiscuitIsGone) {
+  test::TestGame t;
+  test::ErrorLines errors{t.game().log()};
+  app::open_scene(t.game(), "assets/scenes/eat_biscuit.scene.json");
+  t.step();
+  FinalScene& bite = *t.find("/Biscuit")->get_component<EatScript>()->final_scene();
+  auto* watch = t.find("/PlateWatch")->get_component<Plate_Watch>();
+  ASSERT_NE(watch, nullptr);
+
+  bite.AddMask(3.5f, -1);  // beside the plate: no bite, no munch
+  t.step();
+  EXPECT_EQ(plays_of(t, "sounds/chomp.wav"), 0);
+  EXPECT_FLOAT_EQ(watch->share(), 1);
+
+  bite.AddMask(-1.5f, -1);
+  t.step();
+  EXPECT_EQ(plays_of(t, "sounds/chomp.wav"), 1);
+  EXPECT_LT(watch->share(), 0.95f);
+  EXPECT_GT(watch->share(), 0.7f);
+  EXPECT_FALSE(watch->eaten());
+
+  int bites = 1;
+  for (float y = -0.2f; y > -1.9f && !watch->eaten(); y -= 0.5f)
+    for (float x = -2.3f; x < 2.4f && !watch->eaten(); x += 0.5f) {
+      bite.AddMask(x, y);
+      t.step();
+      ++bites;
+    }
+  ASSERT_TRUE(watch->eaten()) << "after " << bites << " bites, " << watch->share() << " left";
+  EXPECT_LE(watch->share(), 0.12f);
+  t.step();
+  EXPECT_EQ(t.find("/Biscuit"), nullptr) << "the crumbs are cleared away";
+  EXPECT_EQ(plays_of(t, "sounds/level_complete.wav"), 1);
+  EXPECT_EQ(t.find("/Robot")->get_component<engine::Animator>()->state(), "Cheer");
+  t.advance(2);
+  EXPECT_EQ(plays_of(t, "sounds/level_complete.wav"), 1) << "the celebration comes once";
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.lines().front());
 }

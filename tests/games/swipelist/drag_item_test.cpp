@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/ObjectSwitch.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -235,6 +236,26 @@ TEST(DragItem, ADropReplacesWhatTheFrameHeld) {
   t.step();
   ASSERT_EQ(rig.frame->child_count(), 1u);
   EXPECT_EQ(rig.clones().size(), 1u) << "the first medal went with the second drop";
+}
+
+// The scene hangs its sounds on these: a drop raises onDrop, a fall raises onFall, once each.
+TEST(DragItem, ADropAndAFallEachRaiseTheirOwnEvent) {
+  test::TestGame t;
+  ListRig rig(t);
+  engine::Object& dropped = rig.w.create("Dropped");
+  engine::Object& fell = rig.w.create("Fell");
+  dropped.add_component<engine::ObjectSwitch>();
+  fell.add_component<engine::ObjectSwitch>();
+  rig.item->onDrop.bindings = {{&dropped, "ObjectSwitch", "Toggle", {}}};
+  rig.item->onFall.bindings = {{&fell, "ObjectSwitch", "Toggle", {}}};
+  rig.swipe_to(-3, 0.5f);
+  rig.release();
+  EXPECT_FALSE(dropped.active_self()) << "the drop raised onDrop";
+  EXPECT_TRUE(fell.active_self());
+  rig.swipe_to(3, 0);  // outside the frame's rectangle
+  rig.release();
+  EXPECT_FALSE(fell.active_self()) << "the fall raised onFall";
+  EXPECT_FALSE(dropped.active_self()) << "and not onDrop again";
 }
 
 TEST(DragItem, OnlyTheFirstSetDirectionCounts) {

@@ -230,7 +230,7 @@ TEST(SoundSwitch, ClicksBeforeTheMuteAndAfterTheUnmute) {
     engine::Object& manager = game.world().create("Sound_Manager");
     manager.add_component<engine::AudioSource>();
     manager.add_component<Sound_Effect>().Click_Sound = {
-        std::make_shared<engine::AudioClip>(std::vector<int16_t>(2 * 441), "click")};
+        std::make_shared<engine::AudioClip>(std::vector<float>(2 * 441), "click")};
     engine::Object& on = game.world().create("On");
     engine::Object& off = game.world().create("Off");
     auto& sound_switch = game.world().create("Switch").add_component<Sound_Script_Rok>();

@@ -7,6 +7,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/platform/WallClock.h"
+
 namespace app {
 
 std::optional<int> parse_command_line(int argc, const char* const* argv, RunOptions& options,
@@ -19,6 +21,7 @@ std::optional<int> parse_command_line(int argc, const char* const* argv, RunOpti
   std::string scene, dump_state;
   double seconds = 0;
   std::string seed;
+  std::string wall_clock;
 
   cli.add_flag("--headless", options.headless,
                "No window: offscreen rendering, 60 simulated frames a second, as fast as it runs");
@@ -42,6 +45,11 @@ std::optional<int> parse_command_line(int argc, const char* const* argv, RunOpti
   auto* seed_opt =
       cli.add_option("--seed", seed, "Seed of every random choice, 0 to 4294967295 (default 0)")
           ->type_name("N");
+  auto* wall_clock_opt =
+      cli.add_option("--wall-clock", wall_clock,
+                     "Date and time a headless run starts at, UTC (default " +
+                         std::string(engine::WallClock::kHeadlessStartText) + ")")
+          ->type_name("TIME");
   cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame")->type_name("FILE");
   cli.add_option("--dump-state", dump_state, "Write the state JSON at exit (- for standard output)")
       ->type_name("FILE");
@@ -84,6 +92,20 @@ std::optional<int> parse_command_line(int argc, const char* const* argv, RunOpti
     if (seed.empty() || ec != std::errc() || stop != end) {
       err << "robot-workshop: --seed: expected a whole number from 0 to 4294967295, got \"" << seed
           << "\" (see --help)\n";
+      return 2;
+    }
+  }
+  if (*wall_clock_opt) {
+    options.wall_clock = engine::WallClock::parse_utc(wall_clock);
+    if (!options.wall_clock) {
+      err << "robot-workshop: --wall-clock: expected a UTC time such as "
+          << engine::WallClock::kHeadlessStartText << ", got \"" << wall_clock
+          << "\" (see --help)\n";
+      return 2;
+    }
+    if (!options.headless) {
+      err << "robot-workshop: --wall-clock is for headless runs; a window run keeps the real "
+             "clock (see --help)\n";
       return 2;
     }
   }

@@ -98,6 +98,10 @@ std::unique_ptr<engine::Game> build_game(const RunOptions& options,
                                          const engine::PlatformConfig& config) {
   auto game = std::make_unique<engine::Game>(engine::GameOptions{
       .headless = options.headless, .seed = options.seed, .asset_root = asset_root(options)});
+  // A headless run's dates follow its frames from a fixed start, so its dump is the same every
+  // time; a window run lives in the player's real day.
+  if (options.headless)
+    game->wall_clock().fix_at(options.wall_clock.value_or(engine::WallClock::headless_start()));
   install_modules(*game, options, config);
   register_game_types(*game);
   // SVG rasters are read from the data directory's cache from the first scene on; they are

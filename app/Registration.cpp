@@ -38,6 +38,7 @@ void register_game_types(engine::Game& game) {
 
 void restore_stored_choices(engine::Game& game) {
   restore_shell_state(game);
+  restore_engagement_state(game);
 }
 
 }  // namespace app

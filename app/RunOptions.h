@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/DateBinary.h"
+
 namespace app {
 
 // The longest run --seconds asks for, and the latest time a script step may name: an hour of
@@ -35,6 +37,9 @@ struct RunOptions {
   bool check = false;
   // The window fills the screen from the start (F11 switches it).
   bool fullscreen = false;
+  // Where a headless run's wall clock starts; empty: engine::WallClock::kHeadlessStartText.
+  // A window run always reads the machine's clock.
+  std::optional<engine::SystemTime> wall_clock;
 };
 
 // `relative` under the current directory when it exists there, else under the source tree the

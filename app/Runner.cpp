@@ -17,6 +17,8 @@
 #include "app/StateDump.h"
 #include "app/WindowLoop.h"
 #include "engine/core/Game.h"
+#include "engine/platform/DataDirLock.h"
+#include "engine/platform/DataDirs.h"
 
 #include "engine/render/RenderSystem.h"
 
@@ -62,6 +64,7 @@ int run(const RunOptions& options, std::ostream& out, std::ostream& err) {
   std::unique_ptr<engine::Game> game;
   std::optional<Script> script;
   std::optional<VideoSession> video;
+  engine::DataDirLock running;
   try {
     const auto config = engine::PlatformConfig::load(config_path(options));
     if (options.script) script = Script::load(*options.script);
@@ -74,6 +77,12 @@ int run(const RunOptions& options, std::ostream& out, std::ostream& err) {
       if (status == 0) out << kProgram << checked_summary(*game) << "\n";
       return status;
     }
+    // A second copy refuses before it opens a window or says anything about one. A directory
+    // that does not exist yet has no other copy in it; open_storage makes it and locks it.
+    const std::filesystem::path dir =
+        options.data_dir.empty() ? engine::DataDirs::default_persistent() : options.data_dir;
+    if (std::error_code ec; std::filesystem::is_directory(dir, ec))
+      running = engine::DataDirLock::acquire(dir);
     if (!options.headless) {
       video.emplace();
       if (!video->ok()) {

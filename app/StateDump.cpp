@@ -184,7 +184,12 @@ ordered_json build_state(engine::Game& game) {
   for (const auto& e : g.analytics().events()) {
     nlohmann::json parameters = nlohmann::json::object();
     for (const auto& [name, value] : e.parameters) parameters[name] = value;
-    sections["analytics"].push_back({{"name", e.name}, {"parameters", parameters}, {"at", e.at}});
+    // `released`: when the event was let go for upload, null while it waits for the consent.
+    sections["analytics"].push_back(
+        {{"name", e.name},
+         {"parameters", parameters},
+         {"at", e.at},
+         {"released", e.released ? nlohmann::json(*e.released) : nlohmann::json()}});
   }
 
   for (const char* key :

@@ -28,8 +28,10 @@ engine::Vec2 at(int x, int y) {
   return {static_cast<float>(x), static_cast<float>(y)};
 }
 
-void translate(const SDL_Event& e, engine::Game& game, engine::Input& input,
-               engine::RenderSystem& render) {
+}  // namespace
+
+void handle_event(const SDL_Event& e, engine::Game& game, engine::Input& input,
+                  engine::RenderSystem& render) {
   switch (e.type) {
     case SDL_QUIT:
       game.request_quit();
@@ -47,6 +49,12 @@ void translate(const SDL_Event& e, engine::Game& game, engine::Input& input,
       // F11 is the desktop's own key for a full screen; the game never sees it.
       if (e.key.keysym.sym == SDLK_F11) {
         if (!e.key.repeat) render.backend().toggle_fullscreen();
+        break;
+      }
+      // Ctrl+Q quits, as desktop programs do: a full screen has no close button, and the back
+      // key belongs to the game (it opens the menu's rate-us panel).
+      if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL) != 0) {
+        game.request_quit();
         break;
       }
       // Held keys repeat; the game sees one press.
@@ -70,8 +78,6 @@ void translate(const SDL_Event& e, engine::Game& game, engine::Input& input,
       break;
   }
 }
-
-}  // namespace
 
 namespace {
 
@@ -117,7 +123,7 @@ void run_window_loop(engine::Game& game, ScriptPlayer& player, std::optional<dou
   double dt = kTargetFrame;
   while (!game.quit_requested()) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) translate(e, game, input, render);
+    while (SDL_PollEvent(&e)) handle_event(e, game, input, render);
     if (game.quit_requested()) break;
 
     player.before_frame(game.clock().real_time() + dt);

@@ -1,14 +1,19 @@
 // The window loop: frames on the real clock, SDL events turned into Input events (the mouse is
-// the finger, Escape the back key, window focus the application focus, closing the window a
-// quit). The window itself belongs to the render module, which presents every frame.
+// the finger, Escape the back key, window focus the application focus, closing the window or
+// Ctrl+Q a quit, F11 the full screen). The window itself belongs to the render module, which
+// presents every frame.
 #pragma once
 
 #include <optional>
 #include <string>
 
+union SDL_Event;
+
 namespace engine {
 class Game;
-}
+class Input;
+class RenderSystem;
+}  // namespace engine
 
 namespace app {
 
@@ -30,6 +35,10 @@ class VideoSession {
   std::string error_;
   bool started_ = false;
 };
+
+// One SDL event as the game hears it.
+void handle_event(const SDL_Event& e, engine::Game& game, engine::Input& input,
+                  engine::RenderSystem& render);
 
 // Runs until a quit (window closed, a script step, the game), or `seconds` of real time.
 void run_window_loop(engine::Game& game, ScriptPlayer& player, std::optional<double> seconds);

@@ -11,6 +11,7 @@
 #include "services/popups/PopupHandler_Zel.h"
 #include "services/popups/PrivacyPanel_Zel.h"
 #include "services/popups/RateUsCheckObj.h"
+#include "shell/settings/Keys.h"
 
 void register_engagement_types(engine::Game& game) {
   engine::TypeRegistry& types = game.types();
@@ -26,4 +27,10 @@ void register_engagement_types(engine::Game& game) {
   StartGameAnalytics::register_type(types);
   DisableLogs::register_type(types);
   SendNotificationScript::register_type(types);
+}
+
+void restore_engagement_state(engine::Game& game) {
+  game.analytics().hold_until_consent();
+  if (game.settings().get_int(settings_keys::kPrivacyPolicy) == 1)
+    game.analytics().consent_given(game.clock().real_time());
 }

@@ -107,7 +107,10 @@ std::map<std::string, std::string> IntitializeAdmobAds_Zel::request_extras() {
 
 void IntitializeAdmobAds_Zel::RequestForFamily() {
   if (engine::AdMob* s = sdk())
-    s->set_request_configuration({.tag_for_under_age_of_consent = manager().IsForFamily});
+    // A children's app says so twice: the under-age tag for consent rules and the child-directed
+    // treatment, which keeps every request to child-safe ads.
+    s->set_request_configuration({.tag_for_under_age_of_consent = manager().IsForFamily,
+                                  .tag_for_child_directed_treatment = manager().IsForFamily});
 }
 
 std::string IntitializeAdmobAds_Zel::GetBannerID() {

@@ -28,14 +28,18 @@ void call_adapter(engine::Game& game, const char* type, const char* operation) {
 
 void AdsInitilizer::CallAdsNow() {
   PersonlizedAds = false;
-  // Accepting the policy twice must not start the networks twice.
-  if (starting_.running()) return;
+  // The privacy panel reports the acceptance at every start of the menu, and the networks must
+  // start once per launch: a second initialisation would drop the loaded interstitial, reload
+  // the rewarded video and restart the banner waterfall. This component survives scene changes,
+  // so its flag lasts the launch.
+  if (started_ || starting_.running()) return;
   starting_ = start_routine(StartAds(), "AdsInitilizer.StartAds");
 }
 
 engine::Routine<> AdsInitilizer::StartAds() {
   co_await engine::wait_realtime(kFirstWaitSeconds);
   while (!game().network().has_connection()) co_await engine::wait_realtime(kRetrySeconds);
+  started_ = true;
   InitlizeAdNetworks();
 }
 

@@ -1,6 +1,7 @@
 // AdsInitilizer: starts the two ad networks (AdMob, then ironSource unless the device is in
 // low-end mode) once the device reports a network, polling every 30 s of real time until it
-// does. CallAdsNow is bound in scene data to the privacy acceptance: no network starts before.
+// does. CallAdsNow is bound in scene data to the privacy acceptance: no network starts before,
+// and once started they are not started again in the same launch.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -26,4 +27,5 @@ class AdsInitilizer : public engine::Component {
  private:
   engine::Routine<> StartAds();
   engine::RoutineHandle starting_;
+  bool started_ = false;
 };

@@ -129,7 +129,7 @@ void AssignAdIds_Zel::SendAnalytics(const std::string& eventName, const std::str
 
 void AssignAdIds_Zel::SendRetentionAnalytics() {
   engine::SettingsStore& store = game().settings();
-  const auto now = std::chrono::system_clock::now();
+  const auto now = game().wall_clock().now();
   if (!store.has_key(settings_keys::kStartDate))
     store.set_string(settings_keys::kStartDate, engine::encode_local_date_text(now));
   // A stored text that is no date (a hand-edited store) counts as a first start today rather

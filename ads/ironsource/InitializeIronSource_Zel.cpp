@@ -73,6 +73,8 @@ void InitializeIronSource_Zel::CallAds() {
   AssignAdIds_Zel* ads = AssignAdIds_Zel::instance;
   if (!s || !ads) return;
   s->set_consent(AdsInitilizer::PersonlizedAds);
+  // Told before init, as the network reads it when it starts.
+  if (ads->IsForFamily) s->set_meta_data(engine::IronSource::kChildDirectedKey, "true");
   s->init(ads->ironSourceID);
   LoadIronInter();
 }

@@ -18,6 +18,12 @@ Game::Game(GameOptions options)
       [this](const std::string& label, std::exception_ptr e) { report(label, e); });
   network_.set_log(log_);
   notifications_.set_clock(clock_);
+  notifications_.set_wall_clock([this] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               wall_clock_.now().time_since_epoch())
+        .count();
+  });
+  analytics_.set_wall_clock(wall_clock_);
 }
 
 Game::~Game() {

@@ -23,6 +23,7 @@
 #include "engine/platform/RemoteConfig.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/ShareSheet.h"
+#include "engine/platform/WallClock.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
 
@@ -46,6 +47,9 @@ class Game {
   Log& log() { return log_; }
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
+  // The calendar date and time; fixed for headless runs by the app (see WallClock).
+  WallClock& wall_clock() { return wall_clock_; }
+  const WallClock& wall_clock() const { return wall_clock_; }
   Scheduler& scheduler() { return scheduler_; }
   HandleTable& handles() { return handles_; }
   // Component types by name; include engine/core/Reflection.h to use it.
@@ -126,6 +130,7 @@ class Game {
   GameOptions options_;
   Log log_;
   Clock clock_;
+  WallClock wall_clock_{clock_};
   Scheduler scheduler_{clock_};
   HandleTable handles_;
   // Held apart so that the Game header does not bring the JSON library into every component.

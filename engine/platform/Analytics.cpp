@@ -14,12 +14,22 @@ void Analytics::log_event(std::string name,
   // that two runs compare equal.
   nlohmann::json record{{"name", name}, {"parameters", nlohmann::json::object()}, {"at", at}};
   for (const auto& [key, value] : parameters) record["parameters"][key] = value;
-  record["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+  const SystemTime now = wall_clock_ ? wall_clock_->now() : std::chrono::system_clock::now();
+  record["time"] =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
   if (!queue().push(record.dump()))
     log_.warning("Analytics: cannot queue \"" + name + "\"; it is recorded but not uploaded");
-  events_.push_back(AnalyticsEvent{std::move(name), std::move(parameters), at});
+  events_.push_back(AnalyticsEvent{std::move(name), std::move(parameters), at,
+                                   held_ ? std::nullopt : std::optional<double>(at)});
+}
+
+void Analytics::consent_given(double now_real) {
+  if (!held_) return;
+  held_ = false;
+  for (AnalyticsEvent& e : events_)
+    if (!e.released) e.released = now_real;
+  // The first batch goes at the next update rather than after a backoff of the held time.
+  next_try_ = 0;
 }
 
 AnalyticsQueue& Analytics::queue() {
@@ -48,7 +58,7 @@ void Analytics::set_upload(Http* http, std::string url) {
 
 void Analytics::update(double now_real) {
   now_ = now_real;
-  if (!enabled_ || !http_ || url_.empty() || in_flight_ || now_real < next_try_) return;
+  if (!enabled_ || held_ || !http_ || url_.empty() || in_flight_ || now_real < next_try_) return;
   if (queued() > 0) start_batch();
 }
 

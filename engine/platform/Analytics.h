@@ -1,11 +1,14 @@
 // Analytics: custom events with named parameters. Every event is recorded for the state dump and
 // queued durably in the data directory; with an upload address configured, queued events go out
 // in batches (HTTP POST) with retry and backoff, and leave the queue only once the server took
-// them. The platform configuration's `analyticsEnabled` switch stops recording and upload.
+// them. The platform configuration's `analyticsEnabled` switch stops recording and upload. A game
+// that needs a consent first holds the queue: events are kept (across restarts too, since the
+// queue is durable) and none is uploaded until the consent is given.
 #pragma once
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "engine/platform/AnalyticsQueue.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/WallClock.h"
 
 namespace engine {
 
@@ -20,6 +24,9 @@ struct AnalyticsEvent {
   std::string name{};
   std::vector<std::pair<std::string, std::string>> parameters{};
   double at = 0;  // real seconds since start
+  // When the event was let go for upload: `at`, or the moment of the consent it waited for;
+  // empty while it is still held.
+  std::optional<double> released{};
 };
 
 class Analytics {
@@ -31,11 +38,18 @@ class Analytics {
   explicit Analytics(Log& log) : log_(log) {}
 
   void set_enabled(bool on) { enabled_ = on; }
+  // The date stamped on each upload; the machine's clock until one is given.
+  void set_wall_clock(const WallClock& clock) { wall_clock_ = &clock; }
   bool enabled() const { return enabled_; }
 
   // Records (and queues for upload) one event; ignored while disabled.
   void log_event(std::string name, std::vector<std::pair<std::string, std::string>> parameters,
                  double at = 0);
+  // Holds every event, queued, until consent_given(): nothing is uploaded before it.
+  void hold_until_consent() { held_ = true; }
+  // Lets the held events (this run's and earlier runs') and every later one go out.
+  void consent_given(double now_real);
+  bool held() const { return held_; }
   // This run's events, for the state dump.
   const std::vector<AnalyticsEvent>& events() const { return events_; }
 
@@ -56,7 +70,9 @@ class Analytics {
   void batch_done(const HttpResponse& r, int64_t last_id);
 
   Log& log_;
+  const WallClock* wall_clock_ = nullptr;
   bool enabled_ = true;
+  bool held_ = false;
   std::vector<AnalyticsEvent> events_;
   std::unique_ptr<AnalyticsQueue> queue_;
   Http* http_ = nullptr;

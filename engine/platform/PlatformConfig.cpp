@@ -2,6 +2,7 @@
 // offending value and what was expected, because these files are edited by hand.
 #include "engine/platform/PlatformConfig.h"
 #include "engine/platform/FileRead.h"
+#include "engine/platform/Http.h"
 #include "engine/platform/JsonText.h"
 
 #include <fstream>
@@ -20,25 +21,6 @@ using nlohmann::json;
 [[noreturn]] void fail(const std::filesystem::path& file, const std::string& pointer,
                        const std::string& problem) {
   throw ConfigError(file.string() + ": " + pointer + ": " + problem);
-}
-
-bool is_loopback_url(const std::string& url) {
-  std::string rest;
-  for (const char* scheme : {"http://", "https://"})
-    if (url.rfind(scheme, 0) == 0) rest = url.substr(std::string(scheme).size());
-  if (rest.empty()) return false;
-  const auto end = rest.find_first_of("/?#");
-  std::string authority = rest.substr(0, end);
-  if (authority.find('@') != std::string::npos) return false;
-  std::string host = authority;
-  if (!host.empty() && host.front() == '[') {
-    const auto close = host.find(']');
-    if (close == std::string::npos) return false;
-    host = host.substr(0, close + 1);
-  } else if (const auto colon = host.find(':'); colon != std::string::npos) {
-    host = host.substr(0, colon);
-  }
-  return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
 }
 
 // A top-level key as a JSON pointer.
@@ -61,11 +43,16 @@ std::string read_text(const json& v, const std::filesystem::path& file,
   return v.get<std::string>();
 }
 
+// What the HTTP client would request: the configuration says so at load, not at the first fetch.
+bool is_web_address(const std::string& text) {
+  return Http::allowed(text);
+}
+
 // An address a feed may download from; the empty text leaves the feed without one.
 std::string read_feed_link(const json& v, const std::filesystem::path& file,
                            const std::string& pointer) {
   std::string link = read_text(v, file, pointer);
-  if (!link.empty() && link.rfind("http://", 0) != 0 && link.rfind("https://", 0) != 0)
+  if (!link.empty() && !is_web_address(link))
     fail(file, pointer, "expected an http:// or https:// address, or \"\" for none");
   return link;
 }
@@ -143,12 +130,14 @@ PlatformConfig PlatformConfig::parse(const std::string& text, const std::filesys
          if (v.is_null()) return;
          std::string source = read_text(v, file, p);
          if (source.find("://") != std::string::npos) {
-           // Nothing here may reach beyond this machine.
-           if (!is_loopback_url(source))
-             fail(file, p,
-                  "a remote-configuration address must be on 127.0.0.1 (got \"" + source + "\")");
+           // A publisher's own server; the repository's configurations stay on loopback, which
+           // a test of config/ holds them to.
+           if (!is_web_address(source))
+             fail(
+                 file, p,
+                 "expected an http:// or https:// address or a file path (got \"" + source + "\")");
          } else {
-           if (source.empty()) fail(file, p, "expected a file path or a loopback address");
+           if (source.empty()) fail(file, p, "expected a file path or an http(s):// address");
            const std::filesystem::path path(source);
            if (path.is_relative()) source = (file.parent_path() / path).lexically_normal().string();
          }
@@ -170,8 +159,8 @@ PlatformConfig PlatformConfig::parse(const std::string& text, const std::filesys
        [&](const json& v, const std::string& p) {
          if (v.is_null()) return;
          std::string url = read_text(v, file, p);
-         if (!is_loopback_url(url))
-           fail(file, p, "an analytics address must be on 127.0.0.1 (got \"" + url + "\")");
+         if (!is_web_address(url))
+           fail(file, p, "expected an http:// or https:// address (got \"" + url + "\")");
          c.analytics_url = std::move(url);
        }},
       {"httpConnectTimeoutMs",

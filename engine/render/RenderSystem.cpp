@@ -120,23 +120,27 @@ std::vector<SpriteRenderer*> RenderSystem::draw_list() {
   return out;
 }
 
-void RenderSystem::draw_frame() {
+void RenderSystem::draw_world(RenderBackend& backend) {
   Camera* camera = Camera::main(game_);
-  backend_->begin_frame(camera ? camera->background_color() : Color{0, 0, 0, 1});
+  backend.begin_frame(camera ? camera->background_color() : Color{0, 0, 0, 1});
   if (camera) {
     warned_no_camera_ = false;
-    const SpriteFrame frame = SpriteRenderer::frame_for(game_, *backend_, *camera);
+    const SpriteFrame frame = SpriteRenderer::frame_for(game_, backend, *camera);
     const std::vector<DrawEntry>& order = sorted_renderers();
     for (std::size_t i = 0, n = order.size(); i < n; ++i) {
       if (i + 2 < n) prefetch_renderer(order[i + 2].renderer);
       if (i + 1 < n) prefetch_parts(order[i + 1].renderer);
       SpriteRenderer* sr = order[i].renderer;
-      game_.guard(sr, "Draw", [&] { sr->draw(*backend_, frame, order[i].pose); });
+      game_.guard(sr, "Draw", [&] { sr->draw(backend, frame, order[i].pose); });
     }
   } else if (!warned_no_camera_) {
     warned_no_camera_ = true;
     game_.log().warning("No camera is rendering: there is no active \"Main Camera\" with a Camera");
   }
+}
+
+void RenderSystem::draw_frame() {
+  draw_world(*backend_);
   // Overlays may add or remove overlays; draw a snapshot.
   std::vector<OverlaySlot> overlays = overlays_;
   for (const OverlaySlot& o : overlays) {
@@ -147,6 +151,16 @@ void RenderSystem::draw_frame() {
   backend_->end_frame();
   drawn_frame_ = game_.clock().frame();
   ++frames_drawn_;
+}
+
+std::shared_ptr<Texture> RenderSystem::capture_scene() {
+  // A picture of its own: the player's screen (a window's shown frame, a headless run's last
+  // frame) is neither drawn over nor presented.
+  const Vec2 size = backend_->size();
+  OffscreenBackend picture(static_cast<int>(size.x), static_cast<int>(size.y));
+  draw_world(picture);
+  picture.end_frame();
+  return picture.read_pixels();
 }
 
 void RenderSystem::draw_if_not_drawn() {

@@ -57,6 +57,9 @@ class RenderSystem final : public Subsystem {
   void draw_frame();
   // The last drawn frame, drawing one first if this frame has not been drawn.
   std::shared_ptr<Texture> capture();
+  // The scene alone, as the main camera sees it: no overlay (user interface, ad surfaces,
+  // toasts, flash). Drawn apart, so the screen the player sees is untouched.
+  std::shared_ptr<Texture> capture_scene();
   // capture() as an opaque (24-bit RGB) PNG file; false (with a log line) when it cannot be
   // written.
   bool write_png(const std::filesystem::path& file);
@@ -93,6 +96,8 @@ class RenderSystem final : public Subsystem {
   // The draw order, kept between frames: rebuilt from the world's registry of renderers when
   // a renderer joins or leaves or the hierarchy changes, re-sorted only when a key moved.
   const std::vector<DrawEntry>& sorted_renderers();
+  // The camera's background and every sprite, onto `backend` (after its begin_frame).
+  void draw_world(RenderBackend& backend);
   void draw_if_not_drawn();
   struct OverlaySlot {
     int id;

@@ -40,9 +40,11 @@ void AdMob::initialize(std::function<void()> on_complete) {
 
 void AdMob::set_request_configuration(AdMobRequestConfiguration configuration) {
   configuration_ = configuration;
-  networks_.record({{"network", "admob"},
-                    {"call", "setRequestConfiguration"},
-                    {"tagForUnderAgeOfConsent", configuration.tag_for_under_age_of_consent}});
+  networks_.record(
+      {{"network", "admob"},
+       {"call", "setRequestConfiguration"},
+       {"tagForUnderAgeOfConsent", configuration.tag_for_under_age_of_consent},
+       {"tagForChildDirectedTreatment", configuration.tag_for_child_directed_treatment}});
 }
 
 std::shared_ptr<AdMobBannerView> AdMob::create_banner_view(std::string unit, AdSize size,
@@ -84,13 +86,14 @@ void AdMobAd::deliver(std::function<void(AdMobAd&)> event, double delay) {
 void AdMobAd::load(const AdRequest& request) {
   AdNetworks* n = networks();
   if (!n || is_destroyed()) return;
-  const bool under_age = sdk_->request_configuration().tag_for_under_age_of_consent;
+  const AdMobRequestConfiguration& tags = sdk_->request_configuration();
   n->record({{"network", "admob"},
              {"call", "load"},
              {"format", ad_format_name(format_)},
              {"unit", unit_},
              {"extras", extras_json(request)},
-             {"tagForUnderAgeOfConsent", under_age},
+             {"tagForUnderAgeOfConsent", tags.tag_for_under_age_of_consent},
+             {"tagForChildDirectedTreatment", tags.tag_for_child_directed_treatment},
              {"initialized", sdk_->initialized()}});
   const auto outcome = n->decide_load("admob", unit_, format_);
   state_ = State::Loading;

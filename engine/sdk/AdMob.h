@@ -46,6 +46,8 @@ enum class AdMobPosition { Top = 0, Bottom, TopLeft, TopRight, BottomLeft, Botto
 
 struct AdMobRequestConfiguration {
   bool tag_for_under_age_of_consent = false;
+  // The app is directed at children (COPPA): the network serves only child-safe ads.
+  bool tag_for_child_directed_treatment = false;
 };
 
 // What a banner, an interstitial and a rewarded ad share: a unit id, a load and its state.

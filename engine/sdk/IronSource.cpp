@@ -20,9 +20,17 @@ void IronSource::set_consent(bool consent) {
   networks_.record({{"network", kNet}, {"call", "setConsent"}, {"consent", consent}});
 }
 
+void IronSource::set_meta_data(const std::string& key, const std::string& value) {
+  if (key == kChildDirectedKey) child_directed_ = value == "true";
+  networks_.record({{"network", kNet}, {"call", "setMetaData"}, {"key", key}, {"value", value}});
+}
+
 void IronSource::init(const std::string& app_key) {
-  networks_.record(
-      {{"network", kNet}, {"call", "init"}, {"appKey", app_key}, {"consent", consent_}});
+  networks_.record({{"network", kNet},
+                    {"call", "init"},
+                    {"appKey", app_key},
+                    {"consent", consent_},
+                    {"childDirected", child_directed_}});
   if (initialized_) return;
   initialized_ = true;
   app_key_ = app_key;

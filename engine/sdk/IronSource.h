@@ -61,6 +61,11 @@ class IronSource {
 
   void set_consent(bool consent);
   bool consent() const { return consent_; }
+  // The network's key-value settings, given before init; "is_child_directed" "true" tells it the
+  // audience is children.
+  void set_meta_data(const std::string& key, const std::string& value);
+  static constexpr const char* kChildDirectedKey = "is_child_directed";
+  bool child_directed() const { return child_directed_; }
   // Starts the SDK with the app key; later calls are recorded and change nothing.
   void init(const std::string& app_key);
   bool initialized() const { return initialized_; }
@@ -87,6 +92,7 @@ class IronSource {
   AdNetworks& networks_;
   std::string app_key_;
   bool consent_ = false;
+  bool child_directed_ = false;
   bool initialized_ = false;
   bool interstitial_loading_ = false;
   bool interstitial_ready_ = false;

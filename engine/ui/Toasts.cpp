@@ -78,15 +78,10 @@ const Toasts::Toast* Toasts::current() const {
   return nullptr;
 }
 
-void Toasts::draw(Painter& painter, TextRenderer& text) {
-  const Toast* t = current();
-  if (!t || t->text.empty()) return;
-  const double now = game_.clock().real_time();
-  const float fade = static_cast<float>(
-      std::clamp(std::min(now - t->start, t->end - now) / kFadeSeconds, 0.0, 1.0));
-  const Vec2 screen = painter.size();
+std::optional<Toasts::Placed> Toasts::place(const Toast& t, Vec2 screen, TextRenderer& text) const {
+  if (t.text.empty()) return std::nullopt;
   TextRequest request;
-  request.text = t->text;
+  request.text = t.text;
   request.pixel_size = std::max(10, static_cast<int>(std::lround(screen.y * 0.036f)));
   // One line when it fits; a wrapped text is as wide as its wrap width, so wrap only past it.
   const int max_width = static_cast<int>(screen.x * kMaxWidth);
@@ -95,18 +90,40 @@ void Toasts::draw(Painter& painter, TextRenderer& text) {
     request.wrap_width = max_width;
     texture = text.render(request);
   }
-  if (!texture) return;
+  if (!texture) return std::nullopt;
   const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
   // Padding by the height of one line, so a wrapped toast is not padded by all of its lines.
   const float line = std::min(th, static_cast<float>(request.pixel_size) * 1.17f);
   const float pad_y = line * 0.45f, pad_x = std::max(pad_y * 2, line * 0.9f);
   const Rect box{std::round((screen.x - tw) / 2 - pad_x), std::round(screen.y * kTop),
                  tw + 2 * pad_x, th + 2 * pad_y};
+  return Placed{
+      std::move(texture), box, {box.x + pad_x, box.y + pad_y, tw, th}, (line + 2 * pad_y) / 2};
+}
+
+std::optional<Rect> Toasts::current_box(Vec2 screen, TextRenderer& text) const {
+  const Toast* t = current();
+  if (!t) return std::nullopt;
+  const auto placed = place(*t, screen, text);
+  if (!placed) return std::nullopt;
+  return placed->box;
+}
+
+void Toasts::draw(Painter& painter, TextRenderer& text) {
+  const Toast* t = current();
+  if (!t) return;
+  const auto placed = place(*t, painter.size(), text);
+  if (!placed) return;
+  const double now = game_.clock().real_time();
+  const float fade = static_cast<float>(
+      std::clamp(std::min(now - t->start, t->end - now) / kFadeSeconds, 0.0, 1.0));
   Color bg = kPill;
   bg.a *= fade;
-  painter.draw_triangles(nullptr, rounded(box, (line + 2 * pad_y) / 2, bg));
-  painter.draw_texture(*texture, {0, 0, tw, th}, {box.x + pad_x, box.y + pad_y, tw, th},
-                       {1, 1, 1, fade});
+  painter.draw_triangles(nullptr, rounded(placed->box, placed->radius, bg));
+  const Texture& texture = *placed->texture;
+  painter.draw_texture(
+      texture, {0, 0, static_cast<float>(texture.width()), static_cast<float>(texture.height())},
+      placed->text, {1, 1, 1, fade});
 }
 
 void Toasts::write_state(nlohmann::json& root) const {

@@ -4,16 +4,19 @@
 // "toasts" section with the real time it was asked for.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Subsystem.h"
+#include "engine/render/Painter.h"
 
 namespace engine {
 
 class Game;
-class Painter;
 class TextRenderer;
+class Texture;
 
 class Toasts final : public Subsystem {
  public:
@@ -37,10 +40,22 @@ class Toasts final : public Subsystem {
   // The toast on the screen now, or null.
   const Toast* current() const;
 
+  // Where the toast on the screen now sits, in screen pixels (origin top-left): the top middle,
+  // clear of the corners' controls and of the popups and buttons below it. Null when none shows.
+  std::optional<Rect> current_box(Vec2 screen, TextRenderer& text) const;
+
   void draw(Painter& painter, TextRenderer& text);
   void write_state(nlohmann::json& root) const override;
 
  private:
+  struct Placed {
+    std::shared_ptr<Texture> texture;
+    Rect box;   // the pill
+    Rect text;  // the text inside it
+    float radius;
+  };
+  std::optional<Placed> place(const Toast& t, Vec2 screen, TextRenderer& text) const;
+
   Game& game_;
   std::vector<Toast> toasts_;
 };

@@ -134,9 +134,19 @@ engine::Routine<> GifCrossPromotionHandler_Zel::updateNativeAds(std::string resp
     co_return;
   }
   if (exists) {
-    for (int i = 0; i < incoming->AppsCount; ++i) {
+    // Only the pictures of entries the new list no longer has: the others are fetched again
+    // over themselves, and a fetch that fails (offline, a server away) leaves the cached one
+    // in place rather than a hole. Without a readable old list the files themselves say how
+    // far the old one went.
+    const int old_count = _currentDesc ? _currentDesc->AppsCount : 0;
+    for (int i = incoming->AppsCount;; ++i) {
+      const std::string stale = GifCrossPromotionUtils_Zel::GetImagePath(i, persistancePath);
       std::error_code ec;
-      std::filesystem::remove(GifCrossPromotionUtils_Zel::GetImagePath(i, persistancePath), ec);
+      if (!std::filesystem::exists(stale, ec)) {
+        if (i >= old_count) break;
+        continue;
+      }
+      std::filesystem::remove(stale, ec);
     }
   } else if (logOn) {
     game().log().info("NativeAds: First time file load");

@@ -37,7 +37,8 @@ class GifCrossPromotionHandler_Zel : public engine::Component {
   static constexpr double kListPollSeconds = 0.2;
   static constexpr double kDescriptorDelaySeconds = 0.1;
   static constexpr double kPictureSettleSeconds = 0.05;
-  // Unity's default JPEG quality, which the cached pictures have always been written with.
+  // JPEG quality of the cached promotion pictures: small files for a picture shown at icon size,
+  // and the quality the files of earlier runs were written with, so a cache keeps one look.
   static constexpr int kJpegQuality = 75;
 
   // Class-wide, shared by both placements for the life of the process.

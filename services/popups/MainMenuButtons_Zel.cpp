@@ -28,7 +28,11 @@ void MainMenuButtons_Zel::on_back_key() {
     return;
   }
   ispanel = true;
-  if (game().settings().get_int(settings_keys::kRateUs) != 0)
+  // Nothing writes "rateus"; read alone, it left the exit panel unreachable and asked a player
+  // who had already rated to rate again. The rating flow's own record, "AppRate", is what the
+  // choice means: a player who has rated is offered the way out.
+  engine::SettingsStore& store = game().settings();
+  if (store.get_int(settings_keys::kRateUs) != 0 || store.get_int(settings_keys::kAppRate) == 1)
     ExistPanel->set_active(true);
   else
     RateUs->set_active(true);

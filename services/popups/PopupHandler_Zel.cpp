@@ -59,7 +59,7 @@ void PopupHandler_Zel::schedule_rate_us() {
 
 void PopupHandler_Zel::log_first_run_date() {
   engine::SettingsStore& store = game().settings();
-  const engine::SystemTime now = std::chrono::system_clock::now();
+  const engine::SystemTime now = game().wall_clock().now();
   if (!store.has_key(settings_keys::kStartDate))
     store.set_string(settings_keys::kStartDate, engine::encode_local_date_text(now));
   const std::string stored = store.get_string(settings_keys::kStartDate);

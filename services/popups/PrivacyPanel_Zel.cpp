@@ -47,6 +47,8 @@ void PrivacyPanel_Zel::VisitWebsite() {
 void PrivacyPanel_Zel::report_acceptance() {
   if (reported_) return;
   reported_ = true;
+  // Events waited for this, kept in the queue; from now on they go out.
+  game().analytics().consent_given(game().clock().real_time());
   OnAcceptPolicy.invoke();
 }
 

@@ -1,5 +1,6 @@
 #include "services/share/GeneralScript.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -68,8 +69,8 @@ void GeneralScript::remove_log_listener() {
   isExceptionHandlingSetup = false;
 }
 
-std::tm GeneralScript::local_now() {
-  const std::time_t now = std::time(nullptr);
+std::tm GeneralScript::local_now() const {
+  const std::time_t now = std::chrono::system_clock::to_time_t(game().wall_clock().now());
   std::tm local{};
   localtime_r(&now, &local);
   return local;
@@ -83,7 +84,7 @@ std::string GeneralScript::file_name_by_date(const std::tm& local) {
 
 void GeneralScript::TakeScreenShot(engine::Object* objectToTempHide,
                                    engine::Object* objectToShowOnScreenShot) {
-  currentDateTime = now_();
+  currentDateTime = now_ ? now_() : local_now();
   fileNameByDate = file_name_by_date(currentDateTime);
   start_routine(capture(objectToTempHide, objectToShowOnScreenShot),
                 "GeneralScript.TakeScreenShot");
@@ -97,8 +98,11 @@ engine::Routine<> GeneralScript::capture(engine::Ref<engine::Object> hide,
   game().require<engine::ScreenFlash>().cut();
   co_await engine::end_of_frame();
 
-  // A capture is already opaque; the file drops its alpha channel (SaveImageForSharing).
-  textureToSave = game().require<engine::RenderSystem>().capture();
+  // The child's robot, not a screenshot: the scene without the game's interface (coins, back
+  // button, palette) or any ad surface (banner, a shown ad), which are all drawn over the
+  // scene. The player's screen keeps them. A capture is opaque; the file drops its alpha
+  // channel (SaveImageForSharing).
+  textureToSave = game().require<engine::RenderSystem>().capture_scene();
   co_await engine::end_of_frame();
 
   // Either object may have gone with its scene during the two frames.

@@ -1,8 +1,9 @@
 // GeneralScript: the screenshot service of a scene and the template's error-report hook. A share
-// captures the drawn frame, saves it as a PNG in a "Robot Workshop" folder of the user's pictures
-// directory (where a parent finds it; DataDirs::pictures), flashes the screen, says where in a
-// toast and offers that one picture, with the ad manager's share text, to the share sheet.
-// Reached through `_instance`, the first service of the open scene.
+// captures the scene without the interface and ad surfaces drawn over it, saves it as a PNG in a
+// "Robot Workshop" folder of the user's pictures directory (where a parent finds it;
+// DataDirs::pictures), flashes the screen, says where in a toast and offers that one picture, with
+// the ad manager's share text, to the share sheet. Reached through `_instance`, the first service
+// of the open scene.
 #pragma once
 
 #include <ctime>
@@ -68,7 +69,7 @@ class GeneralScript : public engine::Component {
   // "TempImages" follows with this: year, month, day, "_", hour, minute, second, each in plain
   // decimal without leading zeros (5 March 2024, 09:07:04 gives "202435_974").
   static std::string file_name_by_date(const std::tm& local);
-  // Where the local time comes from; tests fix it.
+  // Where the local time comes from (the game's wall clock unless a test fixes it).
   void set_clock(std::function<std::tm()> now) { now_ = std::move(now); }
 
   static void register_type(engine::TypeRegistry& types);
@@ -76,8 +77,8 @@ class GeneralScript : public engine::Component {
  private:
   engine::Routine<> capture(engine::Ref<engine::Object> hide, engine::Ref<engine::Object> show);
   void remove_log_listener();
-  static std::tm local_now();
+  std::tm local_now() const;
 
-  std::function<std::tm()> now_ = local_now;
+  std::function<std::tm()> now_;
   engine::ListenerToken log_listener_ = 0;
 };

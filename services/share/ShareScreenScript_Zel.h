@@ -1,5 +1,5 @@
 // ShareScreenScript_Zel: a share button's action. It asks the scene's screenshot service for a
-// capture of the screen as it is, nothing hidden and nothing added.
+// capture with no object of its own hidden or added.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -58,6 +58,7 @@ void Main_Page_Rok::open_link(std::string AssignAdIds_Zel::*link) {
 
 void Main_Page_Rok::accept_privacy_policy() {
   game().settings().set_int(settings_keys::kPrivacyPolicy, 1);
+  game().analytics().consent_given(game().clock().real_time());
 }
 
 void Main_Page_Rok::OnClickPlaybtn() {

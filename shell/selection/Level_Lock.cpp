@@ -71,12 +71,10 @@ void Level_Lock::OnClick_Lock() {
   const int32_t balance = store.get_int(settings_keys::kHighsSore, 0);
   if (balance < _CoinToUnlock) {
     game().log().info(kNotEnoughCoin);
-    // One message, not two saying the same over each other: the popup when the scene has one,
-    // the toast where it has none.
-    if (engine::Object* popup = Popup.get())
-      popup->set_active(true);
-    else
-      game().require<engine::Toasts>().show(kNotEnoughCoin, false);
+    // Both: the popup for the child, the toast as the phone's own word. The toast sits at the
+    // top middle of the screen, clear of the popup and of every button.
+    if (engine::Object* popup = Popup.get()) popup->set_active(true);
+    game().require<engine::Toasts>().show(kNotEnoughCoin, false);
     return;
   }
   const int32_t left = coins::changed_balance(balance, -static_cast<int64_t>(_CoinToUnlock));

@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/SceneStart.h"
+#include "engine/platform/DataDirLock.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Files.h"
 #include "tests/support/StateQuery.h"
@@ -192,6 +194,25 @@ TEST_F(Cli, WithoutADisplayAWindowRunSaysToUseHeadless) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(data()));
+}
+
+// A second copy on a data directory that a running game holds refuses with one line, before it
+// opens a window: no renderer report, no flash of a second window.
+TEST_F(Cli, ASecondCopyRefusesBeforeAnyWindowWithOneLine) {
+  fs::create_directories(data());
+  const engine::DataDirLock first = engine::DataDirLock::acquire(data());
+  ASSERT_TRUE(first.held()) << first.problem();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--seconds", "1"}, {"--headless", "--seconds", "1"}}) {
+    SCOPED_TRACE(args[0]);
+    const auto r = run(args, {.cwd = {}, .env = {{"SDL_VIDEODRIVER", "dummy"}}});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("another copy of the game is running"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("renderer"), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(data() / "log.txt")) << "the running copy's files are left alone";
 }
 
 TEST_F(Cli, CheckValidatesEveryBuildScene) {

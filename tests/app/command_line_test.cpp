@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,20 +55,26 @@ TEST(CommandLine, EveryOptionFillsTheRunOptions) {
 }
 
 TEST(CommandLine, BadArgumentsGiveStatusTwoAndOneLine) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"--frobnicate"},
-                                               {"--seconds"},
-                                               {"--seconds", "0"},
-                                               {"--seed", "-3x"},
-                                               {"--seconds", "inf"},
-                                               {"--seconds", "nan"},
-                                               {"--seconds", "1e9"},
-                                               {"--seconds", "3600.5"},
-                                               {"--seed", "-5"},
-                                               {"--seed", "4294967296"},
-                                               {"--seed", "+5"},
-                                               {"--seed", ""},
-                                               {"--scene", "A", "--scene-file", "b.json"},
-                                               {"stray"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--frobnicate"},
+        {"--seconds"},
+        {"--seconds", "0"},
+        {"--seed", "-3x"},
+        {"--seconds", "inf"},
+        {"--seconds", "nan"},
+        {"--seconds", "1e9"},
+        {"--seconds", "3600.5"},
+        {"--seed", "-5"},
+        {"--seed", "4294967296"},
+        {"--seed", "+5"},
+        {"--seed", ""},
+        {"--scene", "A", "--scene-file", "b.json"},
+        {"--headless", "--wall-clock", "2026-02-30T10:00:00Z"},
+        {"--headless", "--wall-clock", "2026-01-05 09:00:00"},
+        {"--headless", "--wall-clock", "2026-1-5T9:00:00Z"},
+        {"--headless", "--wall-clock", "1969-12-31T23:59:59Z"},
+        {"--wall-clock", "2026-01-05T09:00:00Z"},
+        {"stray"}}) {
     const Parsed p = parse(args);
     EXPECT_EQ(p.status, 2) << args[0];
     EXPECT_EQ(std::count(p.err.begin(), p.err.end(), '\n'), 1) << p.err;
@@ -85,6 +92,18 @@ TEST(CommandLine, RangesEndAtAnHourAndThe32BitSeed) {
             std::string::npos);
 }
 
+// A headless run's calendar starts where it is told, a window run keeps the player's real day.
+TEST(CommandLine, TheWallClockOfAHeadlessRunStartsWhereItIsTold) {
+  using namespace std::chrono;
+  const Parsed p = parse({"--headless", "--wall-clock", "2024-02-29T23:59:58Z"});
+  ASSERT_FALSE(p.status) << p.err;
+  ASSERT_TRUE(p.options.wall_clock);
+  EXPECT_EQ(*p.options.wall_clock, sys_days(2024y / February / 29) + 23h + 59min + 58s);
+  EXPECT_FALSE(parse({"--headless"}).options.wall_clock) << "the documented default applies";
+  EXPECT_NE(parse({"--wall-clock", "2026-01-05T09:00:00Z"}).err.find("headless"),
+            std::string::npos);
+}
+
 TEST(CommandLine, HelpGivesEachOptionOneLine) {
   const Parsed p = parse({"--help"});
   EXPECT_EQ(p.status, 0);
@@ -92,7 +111,7 @@ TEST(CommandLine, HelpGivesEachOptionOneLine) {
   int option_lines = 0;
   for (std::string line; std::getline(lines, line);)
     if (line.find("  --") == 0 || line.find("  -h,--help") == 0) ++option_lines;
-  EXPECT_EQ(option_lines, 14) << p.out;
+  EXPECT_EQ(option_lines, 15) << p.out;
 }
 
 TEST(CommandLine, VersionPrintsTheNameAndVersionAndRunsNothing) {

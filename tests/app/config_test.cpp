@@ -60,6 +60,19 @@ TEST(PlatformConfig, ReadsEveryKeyAndLeavesTheRestToTheMachine) {
   EXPECT_EQ(u.remote_config, "http://127.0.0.1:8080/rc.json");
 }
 
+// A publisher runs the game against their own servers; only this repository keeps to loopback.
+TEST(PlatformConfig, APublishersOwnServersAreAccepted) {
+  const PlatformConfig c = PlatformConfig::parse(
+      R"({"remoteConfig": "https://config.example.com/rc.json",
+          "analyticsUrl": "http://203.0.113.9:8080/events",
+          "selfCrossPromoLink": "https://cdn.example.com/promo.json"})",
+      "c.json");
+  EXPECT_EQ(c.remote_config, "https://config.example.com/rc.json");
+  EXPECT_TRUE(c.remote_config_is_url());
+  EXPECT_EQ(c.analytics_url, "http://203.0.113.9:8080/events");
+  EXPECT_EQ(c.promo_feeds.self_cross_promo, "https://cdn.example.com/promo.json");
+}
+
 TEST(PlatformConfig, ProblemsNameTheFileTheKeyAndWhatWasExpected) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {R"({"netwrok": "wifi"})", "conf/c.json: /netwrok: unknown key \"netwrok\""},
@@ -76,11 +89,13 @@ TEST(PlatformConfig, ProblemsNameTheFileTheKeyAndWhatWasExpected) {
       {R"({"parentalGate": "yes"})", "/parentalGate: expected true or false"},
       {R"({"picturesDir": ""})", "/picturesDir: expected a directory"},
       {R"({"picturesDir": 3})", "/picturesDir: expected a string"},
-      {R"({"remoteConfig": "http://203.0.113.9/rc.json"})",
-       "/remoteConfig: a remote-configuration "
-       "address must be on 127.0.0.1"},
-      {R"({"remoteConfig": "http://127.0.0.1.example.net/rc"})", "must be on 127.0.0.1"},
-      {R"({"remoteConfig": "http://user@127.0.0.1/rc"})", "must be on 127.0.0.1"},
+      {R"({"remoteConfig": "ftp://example.net/rc.json"})",
+       "/remoteConfig: expected an http:// or https:// address or a file path"},
+      {R"({"remoteConfig": "http://"})", "/remoteConfig: expected an http:// or https://"},
+      {R"({"remoteConfig": ""})", "/remoteConfig: expected a file path or an http(s):// address"},
+      {R"({"analyticsUrl": "file:///tmp/events"})",
+       "/analyticsUrl: expected an http:// or https:// address"},
+      {R"({"analyticsUrl": 7})", "/analyticsUrl: expected a string"},
       {R"([1])", "conf/c.json: : expected an object of settings"},
       {"{\"network\": \"wifi\",\n}", "conf/c.json: line 2, column 1: syntax error"},
   };
@@ -110,7 +125,32 @@ std::vector<std::string> addresses_in(const std::string& s) {
   return out;
 }
 
-// Nothing in this repository may point a platform service beyond the machine.
+// The host of an http(s) address; empty for anything else. A user part ("user@host") is kept in
+// front of the host, so such an address never passes for loopback.
+std::string host_of(const std::string& url) {
+  std::string rest;
+  for (const char* scheme : {"http://", "https://"})
+    if (url.rfind(scheme, 0) == 0) rest = url.substr(std::string(scheme).size());
+  std::string host = rest.substr(0, rest.find_first_of("/?#"));
+  if (!host.empty() && host.front() == '[') return host.substr(0, host.find(']') + 1);
+  return host.substr(0, host.rfind(':') == std::string::npos ? host.size() : host.rfind(':'));
+}
+
+bool on_loopback(const std::string& url) {
+  const std::string host = host_of(url);
+  return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+}
+
+TEST(PlatformConfig, TheLoopbackCheckOfThisRepositorySeesThroughLookalikes) {
+  for (const char* yes : {"http://127.0.0.1:8765/a.json", "https://localhost/x", "http://[::1]:9/"})
+    EXPECT_TRUE(on_loopback(yes)) << yes;
+  for (const char* no : {"http://127.0.0.1.example.net/rc", "http://user@127.0.0.1/rc",
+                         "http://203.0.113.9/rc", "https://example.com/?h=127.0.0.1", ""})
+    EXPECT_FALSE(on_loopback(no)) << no;
+}
+
+// Nothing in this repository may point a platform service beyond the machine: the product takes
+// any address a publisher configures, so the shipped files are held to loopback here.
 TEST(PlatformConfig, EveryRepositoryConfigurationLoadsAndNamesOnlyLoopbackAddresses) {
   const std::filesystem::path dir = std::filesystem::path(RW_SOURCE_DIR) / "config";
   int seen = 0;
@@ -120,6 +160,15 @@ TEST(PlatformConfig, EveryRepositoryConfigurationLoadsAndNamesOnlyLoopbackAddres
     SCOPED_TRACE(entry.path().string());
     const PlatformConfig c = PlatformConfig::load(entry.path());
     EXPECT_EQ(c.ping_target, "127.0.0.1");
+    std::vector<std::string> urls = {c.analytics_url.value_or(""), c.promo_feeds.self_cross_promo,
+                                     c.promo_feeds.more_apps, c.promo_feeds.native_ads,
+                                     c.promo_feeds.gif_ads};
+    if (c.remote_config_is_url()) urls.push_back(*c.remote_config);
+    for (const std::string& url : urls) {
+      if (!url.empty()) {
+        EXPECT_TRUE(on_loopback(url)) << url;
+      }
+    }
     const std::string s = test::read_fixture(entry.path());
     for (const std::string& a : addresses_in(s)) EXPECT_EQ(a, "127.0.0.1");
   }

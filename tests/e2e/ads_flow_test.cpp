@@ -69,6 +69,7 @@ TEST(AdsFlow, TheRunKeepsTheChildrensAppRules) {
   for (const auto& a : ads) {
     if (a["network"] == "admob" && a.value("call", "") == "load") {
       EXPECT_EQ(a["tagForUnderAgeOfConsent"], true) << a.dump();
+      EXPECT_EQ(a["tagForChildDirectedTreatment"], true) << a.dump();
       EXPECT_EQ(a["extras"]["npa"], "1") << "PersonlizedAds stays false";
     }
     const std::string overlay = a.value("overlay", "");
@@ -106,6 +107,38 @@ TEST(AdsFlow, AMalformedAdNetworkProfileStopsTheStartWithStatus2) {
   EXPECT_EQ(result.status, 2);
   EXPECT_NE(result.err.find("bad.json: /networks/admob/default/banner/fill"), std::string::npos)
       << result.err;
+}
+
+}  // namespace
+
+namespace {
+
+// The menu's privacy panel reports the acceptance every time the menu starts; the ad networks
+// still start once per launch, and what they loaded stays loaded.
+TEST(AdsFlow, TheNetworksStartOnceOverThreeMenuVisits) {
+  test::TempDir dir("rw-ads-menu-visits");
+  const auto run =
+      test::run_headless(RW_APP_BINARY, dir, {.script = "tests/e2e/menu_visits.script.json"});
+  ASSERT_EQ(run.status(), 0) << run.child.err;
+  const json& state = run.state;
+  EXPECT_EQ(state["scene"]["name"], "Main_Menu");
+  int menu_starts = 0;
+  for (const auto& line : state["log"])
+    menu_starts += line.get<std::string>().rfind("oldDate: ", 0) == 0;
+  EXPECT_EQ(menu_starts, 3) << "the rate-us scheduler logs the first-run date at each menu start";
+  int admob = 0, ironsource = 0, interstitials_destroyed = 0;
+  for (const auto& a : state["ads"]) {
+    const std::string call = a.value("call", "");
+    admob += a["network"] == "admob" && call == "initialize";
+    if (a["network"] == "ironsource" && call == "init") {
+      ++ironsource;
+      EXPECT_EQ(a["childDirected"], true) << "the shipped game is for families";
+    }
+    interstitials_destroyed += call == "destroy" && a.value("format", "") == "interstitial";
+  }
+  EXPECT_EQ(admob, 1);
+  EXPECT_EQ(ironsource, 1);
+  EXPECT_EQ(interstitials_destroyed, 0);
 }
 
 }  // namespace

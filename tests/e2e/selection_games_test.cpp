@@ -4,8 +4,14 @@
 
 #include <string>
 
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toasts.h"
 #include "engine/ui/UiSystem.h"
+#include "shell/selection/Level_Lock.h"
+#include "tests/support/ScreenBounds.h"
 #include "shell/selection/SelectionPages.h"
 #include "tests/support/TestGame.h"
 
@@ -206,6 +212,42 @@ TEST(SelectionGames, ComingBackShowsThePageTheCardWasPickedFrom) {
   ASSERT_EQ(active(t), "Selection");
   EXPECT_TRUE(t.find("/Canvas/Entries")->active_self());
   EXPECT_FALSE(t.find("/Canvas/Entries2")->active_self());
+}
+
+}  // namespace
+
+namespace {
+
+// A refused coin lock shows its popup and the short toast together; the toast covers none of
+// the popup's buttons and nothing else a child can tap.
+TEST(SelectionGames, TheNotEnoughCoinToastCoversNoButtonOfThePopupOrTheScreen) {
+  test::TestGame t;
+  t.load("Selection");
+  t.advance(0.5);
+  Level_Lock* lock = nullptr;
+  for (Level_Lock* l : t.game().world().find_components<Level_Lock>())
+    if (!lock && l->_CoinToUnlock > 0 && l->object().active_in_hierarchy()) lock = l;
+  ASSERT_NE(lock, nullptr) << "the shipped selection has a coin lock";
+  t.tap(lock->object().path());
+  t.advance(0.4);  // the popup has scaled in
+  engine::Object* popup = lock->Popup.get();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->active_in_hierarchy());
+
+  auto& ui = t.game().require<engine::UiSystem>();
+  const engine::Vec2 screen = t.game().require<engine::RenderSystem>().screen_size();
+  const auto toast = t.game().require<engine::Toasts>().current_box(screen, ui.text_renderer());
+  ASSERT_TRUE(toast) << "the toast shows with the popup";
+  int popup_buttons = 0;
+  for (engine::Button* b : t.game().world().find_components<engine::Button>()) {
+    const engine::Object& o = b->object();
+    if (!o.active_in_hierarchy() || !b->enabled()) continue;
+    const auto* rect = o.get_component<engine::RectTransform>();
+    if (!rect) continue;
+    popup_buttons += o.path().rfind(popup->path() + "/", 0) == 0;
+    EXPECT_FALSE(test::overlap(*toast, rect->screen_rect())) << o.path() << " lies under the toast";
+  }
+  EXPECT_GT(popup_buttons, 0) << "the popup's own buttons were checked";
 }
 
 }  // namespace

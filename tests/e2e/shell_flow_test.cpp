@@ -118,10 +118,10 @@ TEST_F(ShellFlow, StartupMenuSelectionLockBackAndExit) {
   EXPECT_EQ(settings["HighsSore"]["int"], 30) << "30 coins do not buy the 50-coin card";
   EXPECT_FALSE(settings.contains("Lock_ArmorUp"));
   EXPECT_EQ(settings["PrivacyPolicy"]["int"], 1);
-  EXPECT_TRUE(state["toasts"].empty()) << "the refused lock says it with its popup alone";
+  ASSERT_EQ(state["toasts"].size(), 1u) << "the refused lock's popup and its toast";
+  EXPECT_EQ(state["toasts"][0]["text"], "Not Enough Coin");
   int refusals = 0;
-  for (const auto& line : state["log"])
-    refusals += line.get<std::string>().ends_with("Not Enough Coin");
+  for (const auto& line : state["log"]) refusals += line == "Not Enough Coin";
   EXPECT_EQ(refusals, 1);
 
   const ordered_json* exit = object_at(state, "/Canvas/MenuPanels/ExitPopup");

@@ -3,6 +3,8 @@
 // the more-games button when there is nothing to show.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/Object.h"
 #include "engine/ui/RawImage.h"
 #include "promo/panels/MoreGamesForCrossPromo_Zel.h"
@@ -63,6 +65,22 @@ TEST_F(GifPanel, LoaderRefetchesEveryPictureAsJpegAndTheDisplayRotatesEvery30s) 
   t.tap("/Canvas/GifPanel/Poster");
   EXPECT_EQ(game().links().opened().back(),
             "https://play.google.com/store/apps/details?id=" + picks.back().second);
+}
+
+// A newer, shorter list: the pictures of the entries it dropped go, the others stay until their
+// new download replaces them, so a picture whose download fails is still the cached one.
+TEST_F(GifPanel, ANewerShorterListDeletesOnlyThePicturesOfTheVanishedEntries) {
+  write_cache(promo::kGifFeed, test::descriptor(server, 1, 4), 4);
+  server.serve("/gif.json", test::descriptor(server, 2, 2));
+  server.serve("/pic0.png", test::FeedServer::Route{.status = 404});
+  game().promo_feeds().gif_ads = server.url("/gif.json");
+  t.load("tests/fixtures/promo/gif.scene.json");
+  watch(5);
+  EXPECT_EQ(server.hits("/gif.json"), 1);
+  EXPECT_TRUE(std::filesystem::exists(cached(promo::kGifFeed, 0))) << "kept: its download failed";
+  EXPECT_TRUE(std::filesystem::exists(cached(promo::kGifFeed, 1)));
+  EXPECT_FALSE(std::filesystem::exists(cached(promo::kGifFeed, 2))) << "stale";
+  EXPECT_FALSE(std::filesystem::exists(cached(promo::kGifFeed, 3))) << "stale";
 }
 
 TEST_F(GifPanel, AOneAppListStaysOnThatApp) {

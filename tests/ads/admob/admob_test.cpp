@@ -100,7 +100,7 @@ TEST(AdmobQueries, OnALowEndDeviceARewardedVideoLoadsButIsNeverAvailable) {
   EXPECT_TRUE(ads.records("call", "init").empty()) << "ironSource never starts";
 }
 
-TEST(AdmobChildSafety, EveryRequestCarriesTheUnderAgeTagAndNonPersonalisedExtra) {
+TEST(AdmobChildSafety, EveryRequestCarriesBothChildTagsAndNonPersonalisedExtra) {
   struct Case {
     bool family;
     bool personalised;
@@ -121,9 +121,20 @@ TEST(AdmobChildSafety, EveryRequestCarriesTheUnderAgeTagAndNonPersonalisedExtra)
     ASSERT_GE(loads.size(), 4u);
     for (const auto& r : loads) {
       EXPECT_EQ(r["tagForUnderAgeOfConsent"], c.family) << r.dump();
+      EXPECT_EQ(r["tagForChildDirectedTreatment"], c.family) << r.dump();
       EXPECT_EQ(r["extras"]["npa"], r["at"].get<double>() < chosen_at ? "1" : c.npa) << r.dump();
     }
     AdsInitilizer::PersonlizedAds = false;
+    // ironSource hears the audience before it starts.
+    const auto init = ads.records("call", "init");
+    ASSERT_EQ(init.size(), 1u);
+    EXPECT_EQ(init[0]["childDirected"], c.family) << init[0].dump();
+    const auto meta = ads.records("call", "setMetaData");
+    ASSERT_EQ(meta.size(), c.family ? 1u : 0u);
+    if (c.family) {
+      EXPECT_EQ(meta[0]["key"], "is_child_directed");
+      EXPECT_EQ(meta[0]["value"], "true");
+    }
   }
 }
 

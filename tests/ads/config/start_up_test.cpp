@@ -48,7 +48,7 @@ TEST(RemoteUpdate, CopiesOnlyANewerConfigurationAndLeavesTheRunningFields) {
 TEST(Retention, FirstStartReportsAboutZeroDaysLaterStartsTheFractionalDays) {
   for (double days_ago : {-1.0, 1.5, 10.25}) {  // < 0: the first start
     test::AdStack ads;
-    const auto now = std::chrono::system_clock::now();
+    const auto now = ads.game().wall_clock().now();
     ads.load([&](engine::SettingsStore& s) {
       if (days_ago >= 0)
         s.set_string("StartDate",
@@ -101,6 +101,23 @@ TEST(NetworkStart, NothingStartsBeforeTheAcceptanceAndNoNetworkMeansWaiting) {
   ads.game().network().configure(engine::NetworkKind::Cellular, 20);
   ads.t().advance(30);
   EXPECT_EQ(ads.records("call", "initialize").size(), 1u) << "within 30 s of a network, once";
+  EXPECT_EQ(ads.records("call", "init").size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The menu's privacy panel reports the acceptance at every start of the menu; the networks were
+// started anew each time, dropping the loaded interstitial and the rewarded video.
+TEST(NetworkStart, OnceStartedTheNetworksAreNotStartedAgainInTheSameLaunch) {
+  test::AdStack ads;
+  ads.load();
+  for (int visit = 0; visit < 3; ++visit) {
+    ads.call("/AdManager/AdsInitilizer", "AdsInitilizer", "CallAdsNow");
+    ads.t().advance(3);
+  }
+  EXPECT_EQ(ads.records("call", "initialize").size(), 1u);
   EXPECT_EQ(ads.records("call", "init").size(), 1u);
 }
 

@@ -203,3 +203,43 @@ TEST_F(AnalyticsTest, AQueueFileThatCannotBeOpenedKeepsEventsForTheRun) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A held run sends nothing, a restart before the consent keeps what was held, and the consent
+// lets the earlier run's events and this run's go out, oldest first.
+TEST_F(AnalyticsTest, HeldEventsWaitAcrossARestartAndGoOutOnceConsentIsGiven) {
+  {
+    Analytics first(log_);
+    first.hold_until_consent();
+    first.open_queue(dir_.path() / "analytics.db");
+    first.set_upload(&http_, collector_.url());
+    first.log_event("first run", {}, 0);
+    for (int i = 0; i < 10; ++i) {
+      http_.update();
+      first.update(i);
+    }
+    EXPECT_EQ(collector_.posts(), 0) << "nothing before the consent";
+    ASSERT_EQ(first.events().size(), 1u);
+    EXPECT_FALSE(first.events()[0].released);
+  }
+  Analytics second(log_);
+  second.hold_until_consent();
+  second.open_queue(dir_.path() / "analytics.db");
+  second.set_upload(&http_, collector_.url());
+  second.log_event("second run", {}, 0.5);
+  EXPECT_EQ(second.queued(), 2) << "the held event of the first run is still there";
+  second.update(3);
+  EXPECT_FALSE(second.uploading());
+  second.consent_given(4);
+  EXPECT_EQ(second.events()[0].released, 4.0);
+  second.log_event("after", {}, 5);
+  EXPECT_EQ(second.events()[1].released, 5.0);
+  settle(second, 5);
+  EXPECT_EQ(second.queued(), 0);
+  EXPECT_EQ(collector_.names(), (std::vector<std::string>{"first run", "second run", "after"}));
+}
+
+}  // namespace
+}  // namespace engine

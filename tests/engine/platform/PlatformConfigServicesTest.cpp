@@ -31,9 +31,9 @@ TEST(PlatformConfigServices, UploadAddressAndHttpLimitsAreRead) {
 
 TEST(PlatformConfigServices, BadValuesNameTheKey) {
   const std::pair<const char*, const char*> cases[] = {
-      {R"({"analyticsUrl": "http://198.51.100.4/e"})",
-       "c.json: /analyticsUrl: an analytics address must be on 127.0.0.1"},
-      {R"({"analyticsUrl": "file:///tmp/e"})", "/analyticsUrl: an analytics address must be"},
+      {R"({"analyticsUrl": "file:///tmp/e"})",
+       "c.json: /analyticsUrl: expected an http:// or https:// address"},
+      {R"({"analyticsUrl": "https://"})", "/analyticsUrl: expected an http:// or https://"},
       {R"({"analyticsUrl": 5})", "/analyticsUrl: expected a string"},
       {R"({"httpTimeoutMs": 0})", "/httpTimeoutMs: expected an integer of at least 1"},
       {R"({"httpConnectTimeoutMs": "5"})", "/httpConnectTimeoutMs: expected an integer"},

@@ -39,12 +39,12 @@ class BigBoard : public ScoreBoard {};
 
 class Spawner : public Component {
  public:
-  Ref<Object> prefab;
+  Ref<Object> original;
   Ref<ScoreBoard> board;
   int32_t count = 0;
   std::vector<Object*> spawned;
   void Spawn(int32_t n) {
-    for (int32_t i = 0; i < n; ++i) spawned.push_back(&game().world().clone(*prefab));
+    for (int32_t i = 0; i < n; ++i) spawned.push_back(&game().world().clone(*original));
   }
 };
 
@@ -111,7 +111,7 @@ inline void register_types(Game& game) {
       .field("onFull", &ScoreBoard::onFull);
   t.add<BigBoard>("BigBoard");
   t.add<Spawner>("Spawner")
-      .field("prefab", &Spawner::prefab)
+      .field("original", &Spawner::original)
       .field("board", &Spawner::board)
       .field("count", &Spawner::count)
       .op("Spawn", &Spawner::Spawn);

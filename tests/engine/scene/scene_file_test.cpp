@@ -78,14 +78,14 @@ const BrokenCase kBroken[] = {
      R"({"name": "X", "objects": [{"name": "A", "components": [{"type": "ScoreBoard", "steps": [1, "2"]}]}]})",
      "/objects/0/components/0/steps", "element 1: expected a 32-bit integer"},
     {"object reference to nothing",
-     R"({"name": "X", "objects": [{"name": "Canvas"}, {"name": "A", "components": [{"type": "Spawner", "prefab": "/Canvas/Nope"}]}]})",
-     "/objects/1/components/0/prefab", "no object at '/Canvas/Nope' in this scene"},
+     R"({"name": "X", "objects": [{"name": "Canvas"}, {"name": "A", "components": [{"type": "Spawner", "original": "/Canvas/Nope"}]}]})",
+     "/objects/1/components/0/original", "no object at '/Canvas/Nope' in this scene"},
     {"template reference to nothing",
-     R"({"name": "X", "objects": [{"name": "A", "components": [{"type": "Spawner", "prefab": "@Coins"}]}], "templates": [{"name": "Coin"}]})",
-     "/objects/0/components/0/prefab", "no template object at '@Coins' in this scene"},
+     R"({"name": "X", "objects": [{"name": "A", "components": [{"type": "Spawner", "original": "@Coins"}]}], "templates": [{"name": "Coin"}]})",
+     "/objects/0/components/0/original", "no template object at '@Coins' in this scene"},
     {"path without a root marker",
-     R"({"name": "X", "objects": [{"name": "A", "components": [{"type": "Spawner", "prefab": "A"}]}]})",
-     "/objects/0/components/0/prefab",
+     R"({"name": "X", "objects": [{"name": "A", "components": [{"type": "Spawner", "original": "A"}]}]})",
+     "/objects/0/components/0/original",
      "'A' is not an object path: start it with '/' for a scene object or '@' for a template"},
     {"component reference to an object without that component",
      R"({"name": "X", "objects": [{"name": "A", "components": [{"type": "Spinner"}, {"type": "Spawner", "board": "/A"}]}]})",
@@ -201,7 +201,7 @@ TEST(SceneFile, DocumentedExampleLoadsAsWritten) {
   EXPECT_EQ(spawner->board.get(), board);
   ASSERT_EQ(w.templates().size(), 1u);
   Object& coin_template = *w.templates()[0];
-  EXPECT_EQ(spawner->prefab.get(), &coin_template);
+  EXPECT_EQ(spawner->original.get(), &coin_template);
   EXPECT_EQ(w.find_path("@Coin/Sparkle"), coin_template.child(0));
 
   EXPECT_TRUE(w.find_path("/Music")->survives());
@@ -227,7 +227,7 @@ TEST(SceneFile, ReferencesResolveToTheFirstMatchInHierarchyOrder) {
   TempDir dir;
   const auto file = dir.write("refs.scene.json", R"({"name": "Refs", "objects": [
     {"name": "Pick", "components": [
-      {"type": "Spawner", "prefab": "/Row/Cell", "board": "/Row/Cell"},
+      {"type": "Spawner", "original": "/Row/Cell", "board": "/Row/Cell"},
       {"type": "Coin", "sparkle": "/Row/Deep"}]},
     {"name": "Row", "children": [
       {"name": "Cell", "components": [{"type": "Spinner"}, {"type": "BigBoard"}, {"type": "ScoreBoard"}]}]},
@@ -239,7 +239,7 @@ TEST(SceneFile, ReferencesResolveToTheFirstMatchInHierarchyOrder) {
   Object* pick = game.world().find("Pick");
   const auto& roots = game.world().roots();
   auto* s = pick->get_component<Spawner>();
-  EXPECT_EQ(s->prefab.get(), roots[1]->child(0));
+  EXPECT_EQ(s->original.get(), roots[1]->child(0));
   // The first component that is a ScoreBoard by its dynamic type.
   EXPECT_EQ(s->board.get(), roots[1]->child(0)->get_component<BigBoard>());
   // The first Row has no Deep: the path goes on with the next Row of that name.

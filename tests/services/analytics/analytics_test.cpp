@@ -2,13 +2,20 @@
 // analytics markers, and the log switch of the first scene with the build's own switch.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "ads/config/AssignAdIds_Zel.h"
 #include "engine/ui/Button.h"
 #include "services/analytics/GAEvents.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestGame.h"
 
 namespace {
@@ -111,5 +118,70 @@ INSTANTIATE_TEST_SUITE_P(
         LogCase{"ReleaseBuildStaysQuiet", "tests/fixtures/services/loud_start.scene.json",
                 "tests/fixtures/services/quiet.config.json", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Analytics wait for the parent's acceptance of the privacy policy: the retention event of every
+// launch before it is kept (in the durable queue, so a restart loses nothing) and none is sent;
+// the acceptance lets all of them go, and later launches send at once.
+TEST(PrivacyHold, NoEventIsSentBeforeTheAcceptanceAndNoneIsLostAcrossARestart) {
+  std::mutex mutex;
+  std::vector<std::string> received;
+  test::LoopbackServer server;
+  server.http().Post("/events", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    const nlohmann::json body = nlohmann::json::parse(req.body);
+    for (const auto& e : body.at("events"))
+      received.push_back(e.at("name").get<std::string>() + " " +
+                         e.at("parameters").at("AssignAdIds").get<std::string>().substr(0, 1));
+    res.set_content("{}", "application/json");
+  });
+  server.start();
+  const auto sent = [&] {
+    std::lock_guard lock(mutex);
+    return received;
+  };
+  test::TempDir dir("rw-privacy-hold");
+  const auto launch = [&](const std::function<void(test::TestGame&)>& play) {
+    test::TestGame g([&](app::RunOptions& o) { o.data_dir = dir / "data"; });
+    g.game().analytics().set_upload(&g.game().http(), server.url("/events"));
+    g.load("Startup");
+    g.advance(4);
+    play(g);
+  };
+
+  for (int run = 0; run < 2; ++run)
+    launch([&](test::TestGame& g) {
+      const auto events = g.state()["analytics"];
+      ASSERT_EQ(events.size(), 1u) << events.dump();
+      EXPECT_EQ(events[0]["name"], "Self Retention");
+      EXPECT_EQ(events[0]["at"], 0);
+      EXPECT_TRUE(events[0]["released"].is_null()) << "held until the acceptance";
+      EXPECT_EQ(g.game().analytics().queued(), run + 1) << "kept, the earlier launch's too";
+    });
+  EXPECT_TRUE(sent().empty());
+
+  launch([&](test::TestGame& g) {
+    g.tap("/Canvas/PrivacyPopup/Panel/AcceptButton");
+    const auto events = g.state()["analytics"];
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_GE(events[0]["released"].get<double>(), 4.0) << "let go at the acceptance";
+    // The upload is real HTTP on loopback: frames until its answer is in (or 10 s of wall time).
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (g.game().analytics().queued() > 0 && std::chrono::steady_clock::now() < give_up) {
+      g.step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(g.game().analytics().queued(), 0);
+  });
+  EXPECT_EQ(sent(),
+            (std::vector<std::string>{"Self Retention 0", "Self Retention 0", "Self Retention 0"}));
+
+  launch([&](test::TestGame& g) {
+    EXPECT_EQ(g.state()["analytics"][0]["released"], 0) << "accepted before: sent as it comes";
+  });
+}
 
 }  // namespace

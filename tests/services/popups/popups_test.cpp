@@ -118,7 +118,12 @@ TEST(StarPanel, ClosedDuringTheThanksItOpensAgainWithTappableStars) {
   g.key_back();  // the back key closes the panel before its second is up
   ASSERT_FALSE(g.shown(kRatePanel));
   g.advance(1.5);
-  g.key_back();  // and opens it again
+  // Rated now, so the back key offers the way out; the panel is opened again as a scheduled
+  // popup would open it.
+  g.key_back();
+  EXPECT_TRUE(g.shown("/ExitPanel"));
+  g.key_back();
+  g.find(kRatePanel)->set_active(true);
   ASSERT_TRUE(g.shown(kRatePanel));
   for (int i = 0; i < 5; ++i) {
     const std::string star = std::string(kRatePanel) + "/Star" + std::to_string(i);
@@ -175,6 +180,7 @@ struct BackKeyCase {
   int rate_popup_count;
   bool close_consent_first;
   std::vector<Shows> after_each_release;
+  int app_rate = 0;
 };
 
 class BackKey : public ::testing::TestWithParam<BackKeyCase> {};
@@ -185,6 +191,7 @@ TEST_P(BackKey, ClosesTheOpenPanelOrOpensTheRateUsOrExitPanel) {
   g.set("privacy", c.privacy);
   g.set("rateus", c.rateus);
   g.set("ratePopupCount", c.rate_popup_count);
+  g.set("AppRate", c.app_rate);
   g.start_menu();
   if (c.close_consent_first) {
     ASSERT_TRUE(g.shown("/PrivacyPopup"));
@@ -208,6 +215,9 @@ INSTANTIATE_TEST_SUITE_P(
             "RateUsToggles", 1, 0, 1, false, {Shows::RateUs, Shows::Nothing, Shows::RateUs}},
         BackKeyCase{"RateusStoredOpensTheExitPanel", 1, 1, 1, false, {Shows::Exit, Shows::Nothing}},
         BackKeyCase{"ConsentThenExit", 0, 7, 1, true, {Shows::Nothing, Shows::Exit}},
+        // Nothing writes "rateus": a player who has rated is offered the exit panel.
+        BackKeyCase{
+            "RatedPlayerGetsTheExitPanel", 1, 0, 1, false, {Shows::Exit, Shows::Nothing}, 1},
         // A rate-us popup of the scheduler closes on the first release.
         BackKeyCase{"ScheduledPopupCloses", 1, 0, 3, false, {Shows::Nothing, Shows::RateUs}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -243,14 +253,14 @@ TEST(StartDate, WrittenOnceAsLocalTimeAndLoggedAsDaysSinceTheFirstRun) {
   EXPECT_EQ(first[0], '-') << "local time sets the sign bit";
   const auto when = engine::decode_date_text(first);
   ASSERT_TRUE(when.has_value());
-  EXPECT_LT(std::chrono::abs(std::chrono::system_clock::now() - *when), std::chrono::seconds(5));
+  EXPECT_LT(std::chrono::abs(g.game().wall_clock().now() - *when), std::chrono::seconds(5));
   EXPECT_TRUE(g.log_contains("oldDate: "));
   EXPECT_TRUE(g.log_contains("Date : "));
   EXPECT_TRUE(g.log_contains("Difference: 00:00:0"));
   EXPECT_TRUE(g.log_contains(" : Days : 0"));
 
   // A first run three days and an hour ago.
-  const auto earlier = std::chrono::system_clock::now() - std::chrono::hours(73);
+  const auto earlier = g.game().wall_clock().now() - std::chrono::hours(73);
   g.game().settings().set_string("StartDate", engine::encode_local_date_text(earlier));
   g.start_menu();
   EXPECT_TRUE(g.log_contains("Difference: 3.01:00:0"));

@@ -14,6 +14,8 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/sdk/AdNetworks.h"
 #include "engine/ui/ScreenFlash.h"
 #include "engine/ui/Toasts.h"
 #include "services/share/GeneralScript.h"
@@ -240,6 +242,51 @@ TEST(ShareWithoutService, TheShareButtonFailsLoudlyAndSharesNothing) {
   EXPECT_TRUE(g.state()["shares"].empty());
   ASSERT_EQ(g.errors.size(), 1u);
   EXPECT_NE(g.errors[0].find("GeneralScript"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The shared picture is the child's robot: the game's interface (a coin plate here) and the
+// ad surfaces (a banner) are drawn over the scene, and are not in the picture, while the screen
+// the player sees keeps them.
+TEST(ShareScene, ThePictureHoldsTheSceneWithoutInterfaceOrAdsAndTheScreenKeepsThem) {
+  ColouringGame g;
+  g.load(fixture("capture_interface.scene.json"));
+  g.step();
+  auto* ads = engine::AdNetworks::of(g.game());
+  ASSERT_NE(ads, nullptr);
+  const int banner = ads->create_banner("admob", "banner-unit", engine::BannerPlacement{});
+  ads->set_banner_visible(banner, true);
+  g.step();
+  GeneralScript::service().TakeScreenShot(nullptr, nullptr);
+  g.step(2);
+  const auto shared = g.state()["shares"];
+  ASSERT_EQ(shared.size(), 1u);
+  const auto picture = read_png(shared[0]["files"][0].get<std::string>());
+  const auto screen = g.game().require<engine::RenderSystem>().capture();
+  struct Spot {
+    const char* what;
+    int x, y;
+    bool interface;
+  };
+  for (const Spot& s : {Spot{"coin plate", 140, 110, true}, Spot{"banner", 640, 700, true},
+                        Spot{"robot", 640, 360, false}}) {
+    SCOPED_TRACE(s.what);
+    const auto in_picture = picture->pixel(s.x, s.y);
+    const auto on_screen = screen->pixel(s.x, s.y);
+    if (s.interface) {
+      EXPECT_EQ(in_picture[0], 0x10);  // the camera's background
+      EXPECT_EQ(in_picture[1], 0x20);
+      EXPECT_EQ(in_picture[2], 0x30);
+      EXPECT_FALSE(on_screen[0] == 0x10 && on_screen[1] == 0x20 && on_screen[2] == 0x30)
+          << "the player still sees it";
+    } else {
+      EXPECT_GT(in_picture[0], 200);
+      EXPECT_GT(on_screen[0], 200);
+    }
+  }
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ struct LockCase {
 
 class CoinLock : public ::testing::TestWithParam<LockCase> {};
 
-TEST_P(CoinLock, TakesThePriceOrRefusesWithThePopupAlone) {
+TEST_P(CoinLock, TakesThePriceOrRefusesWithThePopupAndTheToast) {
   const LockCase& c = GetParam();
   ShellGame g;
   g.game().settings().set_int("HighsSore", c.balance);
@@ -64,7 +64,8 @@ TEST_P(CoinLock, TakesThePriceOrRefusesWithThePopupAlone) {
   EXPECT_EQ(button_enabled(g, entry), c.unlocked);
   EXPECT_EQ(coin_text(g), std::to_string(c.balance_after));
   EXPECT_EQ(g.find("/Canvas/NotEnough")->active_self(), !c.unlocked);
-  EXPECT_EQ(toasts(g), std::vector<std::string>{}) << "the popup says it; no toast over it";
+  EXPECT_EQ(toasts(g),
+            c.unlocked ? std::vector<std::string>{} : std::vector<std::string>{"Not Enough Coin"});
   EXPECT_EQ(g.log_contains("Not Enough Coin"), !c.unlocked);
   EXPECT_TRUE(g.errors.empty()) << g.errors.front();
 }

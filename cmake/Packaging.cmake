@@ -41,7 +41,7 @@ install(DIRECTORY ${RW_SHARE}/icons DESTINATION ${CMAKE_INSTALL_DATADIR})
 install(FILES ${PROJECT_SOURCE_DIR}/assets/art/app_icon.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME robot-workshop.svg)
 install(FILES ${RW_DESKTOP}/copyright ${RW_SHARE}/doc/changelog.gz
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/robot-workshop)
 install(FILES ${RW_DESKTOP}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME robot-workshop)
 
@@ -51,22 +51,22 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Tarnwick")
 set(CPACK_PACKAGE_CONTACT "Robot Workshop maintainers <maintainers@tarnwick.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "children's game: build a robot, paint it and fly it")
+# CPack writes the summary as the synopsis and indents these lines; "." separates paragraphs.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "children's game: build a robot, paint it and fly it
- Robot Workshop is a casual game for young children. They drag a robot's
- parts onto its outline, dress it in armour, paint it and fly it through an
- obstacle course that earns coins for the locked games.
- .
- The game shows advertisements (banners, interstitials and opt-in reward
- videos) and promotes the publisher's other games; links out of the game wait
- behind a grown-up's check.")
+    "Robot Workshop is a casual game for young children. They drag a robot's
+parts onto its outline, dress it in armour, paint it and fly it through an
+obstacle course that earns coins for the locked games.
+.
+The game shows advertisements (banners, interstitials and opt-in reward
+videos) and promotes the publisher's other games; links out of the game wait
+behind a grown-up's check.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
-# The fonts are the Debian package's own files, copied into the assets: the game opens only
-# files below its asset directory.
+# dpkg-shlibdeps sees what the program links; these two it opens at run time (sound, HTTP).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0, libcurl4")
+# Links out of the game open in the browser through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})

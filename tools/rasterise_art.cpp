@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
     app::RunOptions options;
     options.headless = true;
     options.asset_root = assets;
+    // The build's own configuration, found without the installed or tree fallbacks.
+    options.config = assets.parent_path() / "config" / "desktop.json";
     const auto config = engine::PlatformConfig::load(app::config_path(options));
     auto game = app::build_game(options, config);
     auto shipped = std::make_shared<engine::ShippedRasters>(rasters, true);

@@ -3,7 +3,7 @@
 # by round: wall time of a run that opens the window on Main_Menu and quits after its first
 # frames, with the machine's own audio (none in a container: the device fails to open) and with
 # SDL's dummy audio driver for comparison. Prints median, fastest and slowest of each.
-#   DISPLAY=:99 bench/measure_window_start.sh ROUNDS BINARY [BINARY...]
+#   DISPLAY=:99 [MODES=device] bench/measure_window_start.sh ROUNDS BINARY [BINARY...]
 set -euo pipefail
 rounds="${1:?rounds}"
 shift
@@ -26,7 +26,7 @@ declare -A times
 for b in "$@"; do ms device "$b" >/dev/null; done  # the data directory exists from here on
 for ((i = 0; i < rounds; i++)); do
   for b in "$@"; do
-    for audio in device dummy; do times["$b $audio"]+="$(ms "$audio" "$b")"$'\n'; done
+    for audio in ${MODES:-device dummy}; do times["$b $audio"]+="$(ms "$audio" "$b")"$'\n'; done
   done
 done
 for key in "${!times[@]}"; do

@@ -39,7 +39,29 @@ std::filesystem::path asset_root(const RunOptions& options) {
   return options.asset_root.empty() ? resolve_default_path("assets") : options.asset_root;
 }
 
+std::filesystem::path shipped_raster_dir(const RunOptions& options) {
+  // Installed, the build's rasters sit beside the assets; in a build tree, where the build wrote
+  // them. Entries are named by the art's bytes, so either serves any asset root.
+  std::error_code ec;
+  const std::filesystem::path beside = asset_root(options).parent_path() / "raster";
+  if (std::filesystem::is_directory(beside, ec)) return beside;
+#ifdef RW_RASTER_DIR
+  if (std::filesystem::is_directory(RW_RASTER_DIR, ec)) return RW_RASTER_DIR;
+#endif
+  return {};
+}
+
 namespace {
+
+// The window's icon: the build's PNG when there is one, which costs the first frame nothing;
+// the scalable art otherwise.
+std::string window_icon(const RunOptions& options) {
+  std::error_code ec;
+  const auto dir = shipped_raster_dir(options);
+  if (!dir.empty() && std::filesystem::exists(dir / "window-icon.png", ec))
+    return (dir / "window-icon.png").string();
+  return (asset_root(options) / "art" / "app_icon.svg").string();
+}
 
 // The device as the configuration describes it, the machine's own values elsewhere.
 void apply_platform_config(engine::Game& game, const RunOptions& options,
@@ -79,11 +101,9 @@ void install_modules(engine::Game& game, const RunOptions& options,
   install_scene_module(game, asset_root(options));
   // Render registers the screen locator (world positions through the main camera); UI then adds
   // its hit tester (priority 0) and widens the locator to rectangles.
-  engine::install_render(
-      game,
-      engine::RenderOptions{.headless = options.headless,
-                            .fullscreen = options.fullscreen,
-                            .icon = (asset_root(options) / "art" / "colour_robot.svg").string()});
+  engine::install_render(game, engine::RenderOptions{.headless = options.headless,
+                                                     .fullscreen = options.fullscreen,
+                                                     .icon = window_icon(options)});
   engine::install_ui(game);
   engine::install_physics(game);  // the 2D collider hit tester (priority 10)
   engine::install_audio(game, options.headless);
@@ -107,6 +127,8 @@ std::unique_ptr<engine::Game> build_game(const RunOptions& options,
   // SVG rasters are read from the data directory's cache from the first scene on; they are
   // written there only once open_storage has opened the directory.
   engine::RenderSystem& render = game->require<engine::RenderSystem>();
+  if (const auto shipped = shipped_raster_dir(options); !shipped.empty())
+    render.raster_cache().set_shipped(std::make_shared<engine::ShippedRasters>(shipped));
   try {
     const auto dir =
         options.data_dir.empty() ? engine::DataDirs::default_persistent() : options.data_dir;

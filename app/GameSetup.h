@@ -14,6 +14,8 @@ namespace app {
 // The configuration file the options name, or the default one.
 std::filesystem::path config_path(const RunOptions& options);
 std::filesystem::path asset_root(const RunOptions& options);
+// Where the SVG rasters made by the build are read from; empty when there are none.
+std::filesystem::path shipped_raster_dir(const RunOptions& options);
 
 // The Game with every module and type, the build list read (throws engine::LoadError), nothing
 // written anywhere.

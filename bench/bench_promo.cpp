@@ -1,6 +1,7 @@
-// Cross-promotion costs on the headless game: a more-apps page opening on a cached 100-entry
-// descriptor with its 100 pictures (time to the first drawn frame that shows the feed's rows),
-// and the main thread's work per frame while the 100 pictures download from a loopback server.
+// Cross-promotion costs on the headless game: a more-apps page opening on a cached N-entry
+// descriptor with its N pictures (time to the first drawn frame that shows the feed's rows; the
+// time per entry should not grow with N), and the main thread's work per frame while 100
+// pictures download from a loopback server.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -25,9 +26,9 @@ std::string hundred_apps(const test::FeedServer& server) {
   return test::descriptor(server, 1, kApps);
 }
 
-void serve_pictures(test::FeedServer& server, int delay_ms) {
+void serve_pictures(test::FeedServer& server, int delay_ms, int apps = kApps) {
   const std::string png = test::picture_bytes(false, 128);
-  for (int i = 0; i < kApps; ++i)
+  for (int i = 0; i < apps; ++i)
     server.serve("/pic" + std::to_string(i) + ".png",
                  test::FeedServer::Route{.body = png, .type = "image/png", .delay_ms = delay_ms});
 }
@@ -39,26 +40,35 @@ int row_count(test::TestGame& t) {
   return n;
 }
 
-void BM_FirstPanelFrameFromA100EntryCache(benchmark::State& state) {
+void BM_FirstPanelFrameFromCache(benchmark::State& state) {
+  const int apps = static_cast<int>(state.range(0));
   test::FeedServer server;
-  serve_pictures(server, 0);
+  serve_pictures(server, 0, apps);
   for (auto _ : state) {
     state.PauseTiming();
     MoreAppsHandler::_updatesChecked = true;  // measure the cache, not the update check
     test::TestGame t;
     const std::filesystem::path dir = t.data_dir();
     std::filesystem::create_directories(dir);
-    std::ofstream(promo::settings_path(dir, promo::kMoreAppsFeed)) << hundred_apps(server);
+    std::ofstream(promo::settings_path(dir, promo::kMoreAppsFeed))
+        << test::descriptor(server, 1, apps);
     const std::string png = test::picture_bytes(false, 128);
-    for (int i = 0; i < kApps; ++i)
+    for (int i = 0; i < apps; ++i)
       std::ofstream(promo::picture_path(dir, promo::kMoreAppsFeed, i), std::ios::binary) << png;
     state.ResumeTiming();
     t.load("tests/fixtures/promo/more_apps.scene.json");
-    while (row_count(t) != kApps) t.step();
+    while (row_count(t) != apps) t.step();
     t.game().subsystem<engine::RenderSystem>()->draw_frame();
   }
+  state.SetComplexityN(apps);
 }
-BENCHMARK(BM_FirstPanelFrameFromA100EntryCache)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstPanelFrameFromCache)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Complexity(benchmark::oN);
 
 void BM_FrameTimeWhile100PicturesDownload(benchmark::State& state) {
   test::FeedServer server;

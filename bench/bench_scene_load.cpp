@@ -1,6 +1,8 @@
 // Cost of loading a scene of 1,000 objects with two components each (fields of several kinds,
 // object and component references): parsing alone (the part an asynchronous load moves to its
 // thread), building into the world, and a whole direct load that also replaces the open scene.
+// BM_InstantiateGrowth builds N top-level objects that refer to each other: its time per object
+// stays flat when references resolve without a scan of every name.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -38,9 +40,9 @@ class Counter : public Component {
 constexpr int kRoots = 100;
 constexpr int kChildrenPerRoot = 9;  // 100 roots x (1 + 9) = 1,000 objects
 
-nlohmann::json make_scene() {
+nlohmann::json make_scene(int roots = kRoots, int children_per_root = kChildrenPerRoot) {
   nlohmann::json objects = nlohmann::json::array();
-  for (int r = 0; r < kRoots; ++r) {
+  for (int r = 0; r < roots; ++r) {
     const std::string root = "Root_" + std::to_string(r);
     auto node = [&](const std::string& name, int i) {
       return nlohmann::json{
@@ -56,7 +58,7 @@ nlohmann::json make_scene() {
     };
     nlohmann::json o = node(root, 0);
     o["children"] = nlohmann::json::array();
-    for (int c = 1; c <= kChildrenPerRoot; ++c)
+    for (int c = 1; c <= children_per_root; ++c)
       o["children"].push_back(node("Child_" + std::to_string(c), c));
     objects.push_back(std::move(o));
   }
@@ -65,11 +67,11 @@ nlohmann::json make_scene() {
 
 class Fixture {
  public:
-  Fixture() {
+  explicit Fixture(int roots = kRoots, int children_per_root = kChildrenPerRoot) {
     std::string pattern = (std::filesystem::temp_directory_path() / "rw-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     dir_ = pattern;
-    std::ofstream(dir_ / "big.scene.json") << make_scene().dump(1);
+    std::ofstream(dir_ / "big.scene.json") << make_scene(roots, children_per_root).dump(1);
     game_ = std::make_unique<Game>(GameOptions{.headless = true, .asset_root = dir_.string()});
     game_->log().set_stderr(false);
     game_->types()
@@ -107,8 +109,8 @@ void BM_Parse(benchmark::State& state) {
 }
 BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
 
-void BM_Instantiate(benchmark::State& state) {
-  Fixture f;
+// Builds the fixture's scene into the world once per iteration; only the building is timed.
+void instantiate_each_iteration(benchmark::State& state, Fixture& f) {
   const ParsedScene parsed = parse_scene(f.file(), f.game().types(), f.game().assets());
   for (auto _ : state) {
     instantiate(f.game(), parsed);
@@ -116,9 +118,27 @@ void BM_Instantiate(benchmark::State& state) {
     f.game().world().clear_scene();
     state.ResumeTiming();
   }
+}
+
+void BM_Instantiate(benchmark::State& state) {
+  Fixture f;
+  instantiate_each_iteration(state, f);
   state.SetItemsProcessed(state.iterations() * kRoots * (1 + kChildrenPerRoot));
 }
 BENCHMARK(BM_Instantiate)->Unit(benchmark::kMillisecond);
+
+void BM_InstantiateGrowth(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Fixture f(n, 0);
+  instantiate_each_iteration(state, f);
+  state.SetComplexityN(n);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_InstantiateGrowth)
+    ->RangeMultiplier(10)
+    ->Range(10, 10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 // A direct load as the game does it: parse, build, destroy the previous copy, add the new one.
 void BM_LoadNow(benchmark::State& state) {

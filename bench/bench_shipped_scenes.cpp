@@ -1,13 +1,15 @@
-// Loading each shipped scene as the game does (parse, decode its pictures and sounds, build,
-// replace the open scene), with the pictures of the scene before released, so every load
-// decodes its own. The data directory's raster cache is warm, as on every start after the
-// first; BM_LoadScene/first clears it before each load.
+// Loading each shipped scene of the build list as the game does (parse, decode its pictures and
+// sounds, build, replace the open scene), with the pictures of the scene before released, so
+// every load decodes its own. Shipped art comes rasterised with the build; BM_LoadSceneFirstRun
+// also empties the data directory's raster cache before each load, as on a first start.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/GameSetup.h"
 #include "engine/core/Game.h"
@@ -42,6 +44,13 @@ struct Shipped {
   }
 };
 
+// Every scene of the shipped build list, however many it holds.
+void each_shipped_scene(benchmark::internal::Benchmark* b) {
+  std::ifstream in(std::filesystem::path(RW_SOURCE_DIR) / "assets/build.json");
+  const auto build = nlohmann::json::parse(in);
+  for (const auto& scene : build.at("scenes")) b->Arg(scene.at("index").get<int>());
+}
+
 void load(benchmark::State& state, bool cold_cache) {
   Shipped s;
   const int index = static_cast<int>(state.range(0));
@@ -64,7 +73,7 @@ void load(benchmark::State& state, bool cold_cache) {
 void BM_LoadScene(benchmark::State& state) {
   load(state, false);
 }
-BENCHMARK(BM_LoadScene)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScene)->Apply(each_shipped_scene)->Unit(benchmark::kMillisecond);
 
 void BM_LoadSceneFirstRun(benchmark::State& state) {
   load(state, true);

@@ -3,15 +3,18 @@
 # reference (bench/bare_first_frame), interleaved round by round so machine noise hits all alike;
 # prints the median wall time of each and the peak resident memory.
 #   bench/measure_startup.sh BUILD_DIR [ROUNDS] [OTHER_BUILD_DIR]
-# "warm": the data directory already holds the raster cache (every start after the first);
-# "first": a fresh data directory each round (the first start after installing).
+# "warm": a data directory used before (every start after the first); "first": a fresh data
+# directory each round (the first start after installing); "first_unshipped": the same without
+# the build's rasters (BUILD_DIR/share/raster moved aside for the run), so every SVG is
+# rasterised and cached in the data directory, as before the build made them.
 set -euo pipefail
 build="${1:?build directory}"
 rounds="${2:-15}"
 other="${3:-}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
+shipped="$build/share/raster"
+trap '[[ -d "$tmp/raster" ]] && mv "$tmp/raster" "$shipped"; rm -rf "$tmp"' EXIT
 
 ms() { # command...: wall milliseconds and peak RSS KB of one run
   local t0 t1
@@ -28,6 +31,7 @@ median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 declare -A times rss
 names=(bare warm first)
+[[ -d "$shipped" ]] && names+=(first_unshipped)
 [[ -n "$other" ]] && names+=(other_warm other_first)
 game "$build/app/robot-workshop" "$tmp/warm" >/dev/null
 [[ -n "$other" ]] && game "$other/app/robot-workshop" "$tmp/other_warm" >/dev/null
@@ -37,6 +41,11 @@ for ((i = 0; i < rounds; i++)); do
       bare) r=$(ms "$build/bench/bare_first_frame" "" "$tmp/bare.png") ;;
       warm) r=$(game "$build/app/robot-workshop" "$tmp/warm") ;;
       first) r=$(game "$build/app/robot-workshop" "$tmp/first$i") ;;
+      first_unshipped)
+        mv "$shipped" "$tmp/raster"
+        r=$(game "$build/app/robot-workshop" "$tmp/unshipped$i")
+        mv "$tmp/raster" "$shipped"
+        ;;
       other_warm) r=$(game "$other/app/robot-workshop" "$tmp/other_warm") ;;
       other_first) r=$(game "$other/app/robot-workshop" "$tmp/ofirst$i") ;;
     esac
@@ -45,6 +54,6 @@ for ((i = 0; i < rounds; i++)); do
   done
 done
 for n in "${names[@]}"; do
-  printf '%-12s median %4d ms  peak RSS %6d KB\n' "$n" \
+  printf '%-16s median %4d ms  peak RSS %6d KB\n' "$n" \
     "$(printf '%s' "${times[$n]}" | median)" "$(printf '%s' "${rss[$n]}" | median)"
 done

@@ -91,7 +91,9 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(Log& log) {
                               kChunkFrames, nullptr, 0) != 0) {
     log.warning(std::string("audio: cannot open the audio device (") + SDL_GetError() +
                 "); sounds are silent for this run");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // Left running on purpose: quitting it joins SDL's device-watching thread, which sleeps in
+    // steps of 100 ms, and the window's first frame would wait for it. The process's end
+    // stops it.
     return nullptr;
   }
   std::unique_ptr<SdlMixerBackend> b(new SdlMixerBackend(log));

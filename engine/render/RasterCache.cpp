@@ -39,6 +39,16 @@ void RasterCache::allow_writes() {
   for (const Pending& p : pending) write(p);
 }
 
+void RasterCache::set_shipped(std::shared_ptr<ShippedRasters> shipped) {
+  std::lock_guard lock(mutex_);
+  shipped_ = std::move(shipped);
+}
+
+const ShippedRasters* RasterCache::shipped() const {
+  std::lock_guard lock(mutex_);
+  return shipped_.get();
+}
+
 bool RasterCache::enabled() const {
   std::lock_guard lock(mutex_);
   return !directory_.empty();
@@ -63,11 +73,8 @@ bool RasterCache::locate(const std::filesystem::path& file, int width, int heigh
   return true;
 }
 
-std::shared_ptr<Texture> RasterCache::find(const std::filesystem::path& file, int width,
-                                           int height) const {
-  std::filesystem::path entry;
-  std::string key;
-  if (!locate(file, width, height, entry, key)) return nullptr;
+std::shared_ptr<Texture> read_raster_entry(const std::filesystem::path& entry,
+                                           const std::string& key) {
   std::ifstream in(entry, std::ios::binary);
   if (!in) return nullptr;
   const std::string head = std::string(kMagic) + key + "\n";
@@ -81,15 +88,56 @@ std::shared_ptr<Texture> RasterCache::find(const std::filesystem::path& file, in
   std::vector<uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
   if (!in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size())))
     return nullptr;
+  return std::make_shared<Texture>(static_cast<int>(w), static_cast<int>(h), std::move(pixels));
+}
+
+bool write_raster_entry(const std::filesystem::path& entry, const std::string& key,
+                        const Texture& pixels) {
+  uint8_t dims[8];
+  const auto w = static_cast<uint32_t>(pixels.width());
+  const auto h = static_cast<uint32_t>(pixels.height());
+  for (int i = 0; i < 4; ++i) {
+    dims[i] = static_cast<uint8_t>(w >> (8 * i));
+    dims[4 + i] = static_cast<uint8_t>(h >> (8 * i));
+  }
+  const std::string head = std::string(kMagic) + key + "\n";
+  std::error_code ec;
+  std::filesystem::create_directories(entry.parent_path(), ec);
+  return !ec &&
+         write_file(entry, {std::span(reinterpret_cast<const uint8_t*>(head.data()), head.size()),
+                            std::span<const uint8_t>(dims), std::span(pixels.data())});
+}
+
+std::shared_ptr<Texture> RasterCache::find(const std::filesystem::path& file, int width,
+                                           int height) const {
+  std::shared_ptr<ShippedRasters> shipped;
   {
     std::lock_guard lock(mutex_);
-    ++hits_;
+    shipped = shipped_;
   }
-  return std::make_shared<Texture>(static_cast<int>(w), static_cast<int>(h), std::move(pixels));
+  if (shipped)
+    if (auto t = shipped->find(file, width, height)) return t;
+  std::filesystem::path entry;
+  std::string key;
+  if (!locate(file, width, height, entry, key)) return nullptr;
+  auto t = read_raster_entry(entry, key);
+  if (!t) return nullptr;
+  std::lock_guard lock(mutex_);
+  ++hits_;
+  return t;
 }
 
 void RasterCache::store(const std::filesystem::path& file, int width, int height,
                         std::shared_ptr<const Texture> pixels) {
+  std::shared_ptr<ShippedRasters> shipped;
+  {
+    std::lock_guard lock(mutex_);
+    shipped = shipped_;
+  }
+  if (shipped && shipped->recording()) {
+    if (pixels) shipped->store(file, width, height, *pixels);
+    return;
+  }
   Pending p;
   if (!pixels || !locate(file, width, height, p.entry, p.key)) return;
   p.pixels = std::move(pixels);
@@ -104,21 +152,8 @@ void RasterCache::store(const std::filesystem::path& file, int width, int height
 }
 
 void RasterCache::write(const Pending& p) {
-  uint8_t dims[8];
-  const auto w = static_cast<uint32_t>(p.pixels->width());
-  const auto h = static_cast<uint32_t>(p.pixels->height());
-  for (int i = 0; i < 4; ++i) {
-    dims[i] = static_cast<uint8_t>(w >> (8 * i));
-    dims[4 + i] = static_cast<uint8_t>(h >> (8 * i));
-  }
-  const std::string head = std::string(kMagic) + p.key + "\n";
-  std::error_code ec;
-  std::filesystem::create_directories(p.entry.parent_path(), ec);
   // A cache that cannot be written only costs the next start its time.
-  if (ec ||
-      !write_file(p.entry, {std::span(reinterpret_cast<const uint8_t*>(head.data()), head.size()),
-                            std::span<const uint8_t>(dims), std::span(p.pixels->data())}))
-    return;
+  if (!write_raster_entry(p.entry, p.key, *p.pixels)) return;
   std::lock_guard lock(mutex_);
   ++writes_;
 }

@@ -10,9 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/ShippedRasters.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
+
+// The entry format, shared with the rasters shipped with the game (ShippedRasters.h): a magic
+// line, the key text (checked on read, so a hash collision or a stale entry is a miss, never
+// wrong pixels), the size, then the RGBA rows. Null or false when the entry cannot be used.
+std::shared_ptr<Texture> read_raster_entry(const std::filesystem::path& entry,
+                                           const std::string& key);
+bool write_raster_entry(const std::filesystem::path& entry, const std::string& key,
+                        const Texture& pixels);
 
 class RasterCache {
  public:
@@ -22,6 +31,10 @@ class RasterCache {
   void set_directory(std::filesystem::path directory);
   void allow_writes();
   bool enabled() const;
+  // Rasters installed with the game: found before this cache is asked, so shipped art never
+  // lands in the data directory. A recording set takes every store() instead of this cache.
+  void set_shipped(std::shared_ptr<ShippedRasters> shipped);
+  const ShippedRasters* shipped() const;
 
   // The pixels of `file` rasterised at `width` x `height` as asked (0: the file's own size or
   // aspect), or null when there is no current entry.
@@ -48,6 +61,7 @@ class RasterCache {
   std::filesystem::path directory_;
   bool writable_ = false;
   std::vector<Pending> pending_;
+  std::shared_ptr<ShippedRasters> shipped_;
   mutable int64_t hits_ = 0;
   int64_t writes_ = 0;
 };

@@ -47,6 +47,11 @@ bool all_opaque(const Texture& texture) {
 
 }  // namespace
 
+Color SdlBackend::as_drawn(Color c) {
+  const SDL_Color b = sdl_color(c);
+  return {b.r / 255.0f, b.g / 255.0f, b.b / 255.0f, b.a / 255.0f};
+}
+
 SdlBackend::~SdlBackend() {
   release_uploads();
 }

@@ -17,6 +17,10 @@ class SdlBackend : public RenderBackend {
  public:
   ~SdlBackend() override;
 
+  // `c` as SDL draws it: each channel clamped to [0, 1] and rounded to 8 bits. Two draws whose
+  // colours agree here put the same pixels on the screen.
+  static Color as_drawn(Color c);
+
   Vec2 size() const override { return {static_cast<float>(width_), static_cast<float>(height_)}; }
   void draw_texture(const Texture& texture, Rect src, Rect dst, Color tint, float angle,
                     Vec2 center, bool flip_x, bool flip_y) override;

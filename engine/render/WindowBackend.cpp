@@ -164,7 +164,9 @@ void WindowBackend::draw_texture(const Texture& texture, Rect src, Rect dst, Col
   Command& c = record(Op::Texture, &texture);
   c.src = src;
   c.dst = dst;
-  c.color = tint;
+  // A fade that runs on past full opacity, or moves by less than one step of 8 bits, changes
+  // nothing on the screen and must not count as a new frame.
+  c.color = as_drawn(tint);
   c.angle = angle;
   c.center = center;
   c.flip_x = flip_x;
@@ -174,7 +176,7 @@ void WindowBackend::draw_texture(const Texture& texture, Rect src, Rect dst, Col
 void WindowBackend::fill_rect(Rect dst, Color color) {
   Command& c = record(Op::Fill, nullptr);
   c.dst = dst;
-  c.color = color;
+  c.color = as_drawn(color);
 }
 
 void WindowBackend::draw_triangles(const Texture* texture, const std::vector<Vertex>& vertices) {

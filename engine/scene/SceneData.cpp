@@ -22,13 +22,19 @@ std::size_t SceneNode::count() const {
 
 const SceneNode* ParsedScene::find(std::string_view path) const {
   if (path.size() < 2 || (path.front() != '/' && path.front() != '@')) return nullptr;
-  const auto& list = path.front() == '@' ? templates : objects;
+  const bool is_template = path.front() == '@';
+  const auto& list = is_template ? templates : objects;
+  NameIndex& index = is_template ? template_names_ : object_names_;
+  for (; index.indexed < list.size(); ++index.indexed) {
+    const SceneNode* node = list[index.indexed].get();
+    index.by_name[node->name].push_back(node);
+  }
   path.remove_prefix(1);
   const auto slash = path.find('/');
-  const auto first = path.substr(0, slash);
-  for (auto& r : list) {
-    if (r->name != first) continue;
-    if (slash == std::string_view::npos) return r.get();
+  const auto named = index.by_name.find(path.substr(0, slash));
+  if (named == index.by_name.end()) return nullptr;
+  for (const SceneNode* r : named->second) {
+    if (slash == std::string_view::npos) return r;
     if (auto* o = r->find_child(path.substr(slash + 1))) return o;
   }
   return nullptr;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -70,6 +71,18 @@ struct ParsedScene {
   std::size_t object_count() const;
 
   static std::string asset_key(const std::string& kind, const nlohmann::json& description);
+
+ private:
+  // The top-level nodes by name, in file order, built on the first find(): a scene of N objects
+  // that refer to each other resolves its references in N lookups, not N x N name comparisons.
+  // Lists only grow while a scene is parsed, so an index shorter than its list is brought up to
+  // date.
+  struct NameIndex {
+    std::size_t indexed = 0;
+    std::unordered_map<std::string_view, std::vector<const SceneNode*>> by_name;
+  };
+  mutable NameIndex object_names_;
+  mutable NameIndex template_names_;
 };
 
 }  // namespace engine

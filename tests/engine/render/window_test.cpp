@@ -25,10 +25,11 @@ std::unique_ptr<engine::WindowBackend> open_window(std::string& error) {
   }
 }
 
-void draw(engine::WindowBackend& w, const engine::Texture& t, float x) {
+void draw(engine::WindowBackend& w, const engine::Texture& t, float x,
+          engine::Color tint = {1, 1, 1, 1}) {
   w.begin_frame({0, 0, 0, 1});
   engine::Painter& painter = w;  // the defaults of the call are on the interface
-  painter.draw_texture(t, {0, 0, 8, 8}, {x, 4, 8, 8}, {1, 1, 1, 1});
+  painter.draw_texture(t, {0, 0, 8, 8}, {x, 4, 8, 8}, tint);
   w.end_frame();
 }
 
@@ -59,6 +60,27 @@ TEST(WindowBackend, AFrameThatRepeatsTheLastShownOneIsSkipped) {
   EXPECT_EQ(window->frames_shown(), 4);
   draw(*window, *red, 20);
   EXPECT_EQ(window->frames_shown(), 4);
+}
+
+TEST(WindowBackend, ATintThatChangesNoDrawnPixelIsNoNewFrame) {
+  std::string error;
+  auto window = open_window(error);
+  if (!window && !test::why_no_window().empty()) GTEST_SKIP() << test::why_no_window();
+  ASSERT_NE(window, nullptr) << "no window opened: " << error;
+  const auto red = engine::Texture::create(8, 8);
+  red->fill({255, 0, 0, 255});
+  draw(*window, *red, 4);
+  // A fade that runs on past full opacity, and a step smaller than 1/255, draw the same.
+  draw(*window, *red, 4, {1, 1, 1, 1.7f});
+  draw(*window, *red, 4, {1, 1, 1, 40.0f});
+  draw(*window, *red, 4, {1, 1, 1, 1 - 0.3f / 255});
+  EXPECT_EQ(window->frames_shown(), 1);
+  draw(*window, *red, 4, {1, 1, 1, 0.5f});
+  EXPECT_EQ(window->frames_shown(), 2);
+  draw(*window, *red, 4, {1, 1, 1, 0.5f + 0.2f / 255});
+  EXPECT_EQ(window->frames_shown(), 2);
+  draw(*window, *red, 4, {1, 1, 1, 0.5f + 1.0f / 255});
+  EXPECT_EQ(window->frames_shown(), 3);
 }
 
 TEST(WindowBackend, CpuOnlyOpenGlTakesSdlsSoftwareRenderer) {

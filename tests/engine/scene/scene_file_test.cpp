@@ -246,6 +246,26 @@ TEST(SceneFile, ReferencesResolveToTheFirstMatchInHierarchyOrder) {
   EXPECT_EQ(pick->get_component<Coin>()->sparkle.get(), roots[2]->child(1));
 }
 
+TEST(SceneFile, FindKeepsObjectsAndTemplatesApartAndSeesRootsAddedAfterALookup) {
+  ParsedScene scene;
+  auto node = [](const char* name) {
+    auto n = std::make_unique<SceneNode>();
+    n->name = name;
+    return n;
+  };
+  scene.objects.push_back(node("Coin"));
+  scene.templates.push_back(node("Coin"));
+  EXPECT_EQ(scene.find("/Coin"), scene.objects[0].get());
+  EXPECT_EQ(scene.find("@Coin"), scene.templates[0].get());
+  EXPECT_EQ(scene.find("/Late"), nullptr);
+  scene.objects.push_back(node("Late"));
+  scene.objects.push_back(node("Coin"));
+  EXPECT_EQ(scene.find("/Late"), scene.objects[1].get());
+  EXPECT_EQ(scene.find("/Coin"), scene.objects[0].get()) << "still the first in file order";
+  EXPECT_EQ(scene.find("@Late"), nullptr);
+  EXPECT_EQ(scene.find("Coin"), nullptr);
+}
+
 TEST(SceneFile, AssetsAreDecodedWhileParsingAndSharedByTheScene) {
   TempDir dir;
   dir.write("hello.txt", "hi");

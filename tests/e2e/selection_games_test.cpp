@@ -11,8 +11,8 @@
 #include "engine/ui/Toasts.h"
 #include "engine/ui/UiSystem.h"
 #include "shell/selection/Level_Lock.h"
-#include "tests/support/ScreenBounds.h"
 #include "shell/selection/SelectionPages.h"
+#include "tests/support/ScreenBounds.h"
 #include "tests/support/TestGame.h"
 
 namespace {

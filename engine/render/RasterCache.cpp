@@ -26,7 +26,27 @@ uint32_t get_u32(const uint8_t* p) {
 void RasterCache::set_directory(std::filesystem::path directory) {
   std::lock_guard lock(mutex_);
   directory_ = std::move(directory);
+  stored_bytes_.reset();
   if (directory_.empty()) pending_.clear();
+}
+
+void RasterCache::set_free_space_probe(FreeSpaceProbe probe) {
+  std::lock_guard lock(mutex_);
+  probe_ = std::move(probe);
+}
+
+std::uint64_t RasterCache::stored_bytes() {
+  if (!stored_bytes_) {
+    std::uint64_t total = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(directory_, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      const auto size = it->is_regular_file(ec) ? it->file_size(ec) : 0;
+      if (!ec) total += size;
+    }
+    stored_bytes_ = total;
+  }
+  return *stored_bytes_;
 }
 
 void RasterCache::allow_writes() {
@@ -112,6 +132,15 @@ void RasterCache::write(const Pending& p) {
     dims[4 + i] = static_cast<uint8_t>(h >> (8 * i));
   }
   const std::string head = std::string(kMagic) + p.key + "\n";
+  const std::uint64_t bytes = head.size() + sizeof dims + p.pixels->data().size();
+  {
+    // A cache only saves time: it never takes the space a purchase or a picture needs.
+    std::lock_guard lock(mutex_);
+    if (stored_bytes() + bytes > kMaxBytes ||
+        !cache_may_write(p.entry.parent_path(), bytes, probe_))
+      return;
+    *stored_bytes_ += bytes;
+  }
   std::error_code ec;
   std::filesystem::create_directories(p.entry.parent_path(), ec);
   // A cache that cannot be written only costs the next start its time.

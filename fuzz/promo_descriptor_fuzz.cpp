@@ -8,11 +8,8 @@
 #include "promo/descriptor/CrossPromoDescriptor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  static engine::Log log = [] {
-    engine::Log l;
-    l.set_stderr(false);
-    return l;
-  }();
+  engine::Log log;
+  log.set_stderr(false);
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   for (const promo::FeedNames* feed : {&promo::kSelfCrossPromoFeed, &promo::kMoreAppsFeed,
                                        &promo::kNativeAdsFeed, &promo::kGifFeed}) {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/DiskSpace.h"
 #include "engine/platform/FileRead.h"
 #include "engine/platform/JsonText.h"
 #include "engine/platform/Log.h"
@@ -94,7 +95,10 @@ fs::path CacheApply::staged_path(const fs::path& dir, const FeedNames& feed, int
 }
 
 bool CacheApply::stage(int index, std::string_view bytes) {
-  if (!engine::write_file_atomic(staged_path(dir_, feed_, index), bytes)) return false;
+  // Pictures are a cache: they never take the room the player's own data needs.
+  if (!engine::cache_may_write(dir_, bytes.size()) ||
+      !engine::write_file_atomic(staged_path(dir_, feed_, index), bytes))
+    return false;
   staged_.insert(index);
   return true;
 }

@@ -24,7 +24,8 @@ class CacheApply {
   CacheApply(std::filesystem::path dir, const FeedNames& feed)
       : dir_(std::move(dir)), feed_(feed) {}
 
-  // The new picture of entry `index`; false when it cannot be written (the entry then has none).
+  // The new picture of entry `index`; false when it cannot be written or would leave the disk
+  // with less than engine::kKeepFreeBytes free (the entry then has none).
   bool stage(int index, std::string_view bytes);
   // Makes `descriptor_text` (of `count` entries) the cache: staged pictures replace their files,
   // entries without a staged picture lose theirs (never keeping another app's), pictures past

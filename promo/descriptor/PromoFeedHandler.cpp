@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Game.h"
+#include "engine/platform/DiskSpace.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/ImageLimits.h"
 #include "engine/time/Waits.h"
@@ -127,7 +128,8 @@ engine::Routine<bool> PromoFeedHandler::downloadImage(int32_t index) {
   const auto desc = _currentDesc;
   const std::optional<std::string> bytes = co_await download_picture(desc->Items[index]);
   if (!bytes) co_return false;
-  if (!engine::write_file(picture_file(index),
+  if (!engine::cache_may_write(game().data_dirs().persistent, bytes->size()) ||
+      !engine::write_file(picture_file(index),
                           std::vector<uint8_t>(bytes->begin(), bytes->end()))) {
     log_error(std::string(feed_.prefix) + ": could not write " + picture_file(index));
     co_return false;

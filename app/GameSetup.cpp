@@ -9,6 +9,7 @@
 #include "engine/audio/Install.h"
 #include "engine/input/Install.h"
 #include "engine/physics/Install.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/render/Install.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/sdk/Install.h"
@@ -125,7 +126,7 @@ std::unique_ptr<engine::Game> build_game(const RunOptions& options,
   install_modules(*game, options, config);
   register_game_types(*game);
   // SVG rasters are read from the data directory's cache from the first scene on; they are
-  // written there only once open_storage has opened the directory.
+  // written there only once open_storage has opened a writable settings store.
   engine::RenderSystem& render = game->require<engine::RenderSystem>();
   if (const auto shipped = shipped_raster_dir(options); !shipped.empty())
     render.raster_cache().set_shipped(std::make_shared<engine::ShippedRasters>(shipped));
@@ -139,27 +140,62 @@ std::unique_ptr<engine::Game> build_game(const RunOptions& options,
   return game;
 }
 
+namespace {
+
+// The data directory, and its cache folder when it can be made. A directory that exists but
+// cannot be written (a read-only disk, another user's folder) is not an error here: the store
+// then opens read-only, as it does for a read-only file, and only the caches go without.
+// Returns what is wrong with the cache folder, for the log once it is open; "" when nothing is.
+std::string make_data_dirs(const engine::DataDirs& dirs) {
+  std::error_code ec;
+  std::filesystem::create_directories(dirs.persistent, ec);
+  if (ec)
+    throw std::runtime_error(dirs.persistent.string() +
+                             ": cannot create the data directory: " + ec.message());
+  if (!std::filesystem::is_directory(dirs.persistent, ec))
+    throw std::runtime_error(dirs.persistent.string() +
+                             ": the data directory is not a folder (a file of that name is there)");
+  std::filesystem::create_directories(dirs.cache(), ec);
+  if (!ec) return {};
+  return "data directory " + dirs.persistent.string() + ": cannot make " + dirs.cache().string() +
+         " (" + ec.message() + "); pictures are made again each run instead of kept";
+}
+
+// What a kill left half-written in the folders the game writes; the lock says no other copy is
+// writing them.
+void sweep_partial_files(engine::Game& game, const engine::DataDirs& dirs) {
+  std::size_t removed = 0;
+  for (const auto& dir : {dirs.persistent, dirs.cache(), dirs.cache() / "raster"})
+    removed += engine::sweep_partial_files(dir);
+  if (removed > 0)
+    game.log().info("data directory: removed " + std::to_string(removed) +
+                    " half-written file(s) an earlier run left when it was stopped");
+}
+
+}  // namespace
+
 void open_storage(engine::Game& game, const RunOptions& options) {
   engine::DataDirs& dirs = game.data_dirs();
   dirs.persistent =
       options.data_dir.empty() ? engine::DataDirs::default_persistent() : options.data_dir;
-  try {
-    dirs.ensure();
-  } catch (const std::filesystem::filesystem_error& e) {
-    throw std::runtime_error(dirs.persistent.string() +
-                             ": cannot create the data directory: " + e.code().message());
-  }
+  const std::string cache_problem = make_data_dirs(dirs);
   // Taken before the log file opens, so a second copy leaves the running one's files alone; the
   // store joins this lock and keeps it for the rest of the run.
   const engine::DataDirLock running = engine::DataDirLock::acquire(dirs.persistent);
-  game.require<engine::RenderSystem>().raster_cache().allow_writes();
   game.log().open_file(dirs.persistent / "log.txt", "robot-workshop " RW_VERSION " started");
+  if (!cache_problem.empty()) game.log().warning(cache_problem);
+  // The store first: nothing else may take the disk space a purchase needs before it is open.
   game.set_settings(engine::SettingsStore::open(dirs.persistent / "settings.db", game.log()));
   // A parent should see, not only find in a log, that the child's progress is not being kept.
   game.settings().set_failure_listener(
       [&toasts = game.require<engine::Toasts>()](const std::string& problem) {
         toasts.show("Progress cannot be saved: " + problem, true);
       });
+  if (!game.settings().read_only()) {
+    sweep_partial_files(game, dirs);
+    // Caches only once the store is known good; they keep their own free-space margin.
+    game.require<engine::RenderSystem>().raster_cache().allow_writes();
+  }
   game.analytics().open_queue(dirs.persistent / "analytics.db");
   game.notifications().open(dirs.persistent / "notifications.json");
   // Kept values first, so an offline start has them; a fetch then replaces them.

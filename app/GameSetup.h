@@ -24,9 +24,11 @@ std::unique_ptr<engine::Game> build_game(const RunOptions& options,
 // Creates the data directory, locks it against a second copy of the game (throws
 // engine::AnotherCopyRunning) and opens <data-dir>/log.txt and <data-dir>/settings.db. Throws
 // std::runtime_error naming the path when that is impossible. A store that can only be read
-// opens read-only, with a long toast that progress cannot be saved. Then the platform services'
-// files beside them (analytics.db, notifications.json, remote-config.json; a problem there is a
-// log line) and the remote-configuration fetch.
+// (a read-only data directory included, with or without its cache folder) opens read-only, with
+// a long toast that progress cannot be saved. Only a writable store lets the caches write, and
+// sweeps what killed runs left half-written. Then the platform services' files beside them
+// (analytics.db, notifications.json, remote-config.json; a problem there is a log line) and the
+// remote-configuration fetch.
 // The choices the game layers keep in the store (the sound switch) are restored from it.
 void open_storage(engine::Game& game, const RunOptions& options);
 

@@ -7,14 +7,13 @@
 
 #include "engine/platform/Log.h"
 #include "engine/platform/SettingsStore.h"
+#include "fuzz/FuzzFolder.h"
+
+namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  namespace fs = std::filesystem;
-  static const fs::path dir = [] {
-    const fs::path d = fs::temp_directory_path() / ("rw-settings-fuzz-" + std::to_string(getpid()));
-    fs::create_directories(d);
-    return d;
-  }();
+  static FuzzFolder folder("rw-settings-fuzz");
+  const fs::path& dir = folder.dir;
   // Moved-aside copies and journals of the last input must not reach the next one.
   for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
   const fs::path file = dir / "settings.db";

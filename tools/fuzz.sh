@@ -11,7 +11,8 @@ seconds="${1:-10}"
 shift || true
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-  targets=(scene_fuzz script_fuzz config_fuzz animator_fuzz build_list_fuzz wav_fuzz settings_fuzz)
+  targets=(scene_fuzz script_fuzz config_fuzz animator_fuzz build_list_fuzz wav_fuzz settings_fuzz
+    promo_descriptor_fuzz remote_config_fuzz ad_profile_fuzz notifications_fuzz picture_header_fuzz)
 fi
 "$root/tools/build-asan.sh"
 source "$root/tools/sanitizer-env.sh"
@@ -27,6 +28,11 @@ seed_files() {
     build_list_fuzz) ls assets/build.json; find tests -name 'build.json' ;;
     wav_fuzz) ls assets/sounds/*.wav; find tests -name '*.wav' ;;
     settings_fuzz) ;;
+    promo_descriptor_fuzz) find assets/promo/feed -maxdepth 1 -name '*.json' ;;
+    remote_config_fuzz) ls assets/promo/remote-config.json ;;
+    ad_profile_fuzz) ls config/ads/*.json tests/fixtures/ads/profile.json ;;
+    notifications_fuzz) ;;
+    picture_header_fuzz) find assets/promo/feed/pictures -size -40k \( -name '*.png' -o -name '*.jpg' \) ;;
   esac
 }
 
@@ -37,6 +43,17 @@ failed=()
 for t in "${targets[@]}"; do
   mkdir -p "$seeds/$t" "$build/fuzz-corpus/$t"
   while IFS= read -r f; do cp "$root/$f" "$seeds/$t/$(echo "$f" | tr / _)"; done < <(seed_files "$t")
+  if [[ $t == promo_descriptor_fuzz ]]; then
+    # Descriptors of the shapes the feeds are sent: a list with the running app, a wrong kind.
+    printf '%s' '{"Version": 7, "AppsList-Android": [{"AppTitle": "A", "IconUrl": "http://127.0.0.1/a.png", "Id": "com.a"}, {"Id": "com.tarnwick.robotworkshop"}], "AppsList-iOS": []}' >"$seeds/$t/two.json"
+    printf '%s' '{"Version": 2, "AppsList-Android": {"Id": "x"}}' >"$seeds/$t/wrong-kind.json"
+  fi
+  if [[ $t == remote_config_fuzz ]]; then
+    printf '%s' '{"updateCounter": 3, "show_banner": 1, "banner_type": 2, "admobBanner": "ca-app-pub-x", "showAds": true, "ExcludeAll": false}' >"$seeds/$t/answer.json"
+  fi
+  if [[ $t == notifications_fuzz ]]; then
+    printf '%s' '{"nextId": 3, "pending": [{"id": 1, "title": "A day", "text": "$HOME", "delay": 86400, "smallIcon": "icon_0", "largeIcon": "icon_1", "data": "Opened from Minimized Notification", "dueUnixMs": 1800086400000}]}' >"$seeds/$t/pending.json"
+  fi
   if [[ $t == settings_fuzz ]]; then
     # A store as the game leaves it after a short run.
     data="$(mktemp -d)"

@@ -50,7 +50,8 @@ std::vector<float> convert(const SDL_AudioSpec& description, const WavBuffer& wa
   if (description.format == kFormat && description.channels == AudioClip::kChannels &&
       description.freq == AudioClip::kSampleRate) {
     std::vector<float> out(usable / sizeof(float));
-    std::memcpy(out.data(), wav.data, out.size() * sizeof(float));
+    // An empty "data" chunk leaves SDL's buffer null: a silent clip, nothing to copy.
+    if (!out.empty()) std::memcpy(out.data(), wav.data, out.size() * sizeof(float));
     return out;
   }
   std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(
@@ -86,9 +87,12 @@ uint32_t little_endian_u32(const uint8_t* p) {
 }
 
 // SDL allocates the length a chunk header claims before it reads the chunk, so 44 bytes claiming
-// a 4 GB "data" chunk would allocate 4 GB. Every chunk of a RIFF file must fit in the file.
+// a 4 GB "data" chunk would allocate 4 GB. Every chunk of a RIFF file must fit in the file, and
+// SDL sees nothing else: it also reads headerless files, whose first chunk it trusts blindly.
 void check_chunk_lengths(const std::vector<uint8_t>& bytes, const std::string& path) {
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return;  // SDL says why
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+      std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    throw AssetError("clip '" + path + "': not a WAV file (it must start with RIFF and WAVE)");
   std::size_t at = 12;
   while (at + 8 <= bytes.size()) {
     const uint64_t length = little_endian_u32(&bytes[at + 4]);

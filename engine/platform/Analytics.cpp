@@ -39,12 +39,16 @@ AnalyticsQueue& Analytics::queue() {
 
 void Analytics::open_queue(const std::filesystem::path& file) {
   std::unique_ptr<AnalyticsQueue> opened;
+  std::filesystem::path aside;
   try {
-    opened = AnalyticsQueue::open(file);
+    opened = AnalyticsQueue::open(file, &aside);
   } catch (const std::exception& e) {
     log_.warning(std::string("Analytics: ") + e.what() + "; events are kept for this run only");
     return;
   }
+  if (!aside.empty())
+    log_.warning("Analytics: " + file.string() + " is damaged; moved it to " + aside.string() +
+                 " and started a fresh queue");
   // Events logged before the file was open move into it, behind the older ones.
   if (queue_)
     for (const auto& [id, record] : queue_->oldest(INT32_MAX)) opened->push(record);

@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 
 #include <stdexcept>
+#include <string_view>
+
+#include "engine/platform/DamagedFile.h"
 
 namespace engine {
 
@@ -24,32 +27,61 @@ class Statement {
 
 }  // namespace
 
-std::unique_ptr<AnalyticsQueue> AnalyticsQueue::open(const std::filesystem::path& file) {
-  sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(
-      file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) {
+std::unique_ptr<AnalyticsQueue> AnalyticsQueue::open(const std::filesystem::path& file,
+                                                     std::filesystem::path* moved_aside) {
+  for (int attempt = 0;; ++attempt) {
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(file.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<AnalyticsQueue> q(rc == SQLITE_OK ? new AnalyticsQueue(db) : nullptr);
+    if (q) rc = q->prepare_file();
+    if (rc == SQLITE_OK) return q;
     const std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    sqlite3_close(db);
+    if (q)
+      q.reset();
+    else
+      sqlite3_close(db);
+    // A file SQLite calls damaged would fail every later run too, keeping events for one run
+    // only; a file that merely cannot be written now is left as it is.
+    if (attempt == 0 && sqlite_reports_damage(rc) && file != ":memory:") {
+      try {
+        const auto aside = move_damaged_aside(file);
+        if (moved_aside) *moved_aside = aside;
+        continue;
+      } catch (const std::filesystem::filesystem_error& e) {
+        throw std::runtime_error(file.string() + ": the analytics queue is damaged (" + why +
+                                 ") and cannot be moved aside: " + e.code().message());
+      }
+    }
     throw std::runtime_error(file.string() + ": cannot open the analytics queue: " + why);
   }
-  std::unique_ptr<AnalyticsQueue> q(new AnalyticsQueue(db));
-  sqlite3_busy_timeout(db, 1000);
+}
+
+int AnalyticsQueue::prepare_file() {
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, 1000);
   // Write-ahead log with normal sync: a killed process loses no committed row.
-  if (!q->exec("PRAGMA journal_mode=WAL") || !q->exec("PRAGMA synchronous=NORMAL") ||
-      !q->exec("CREATE TABLE IF NOT EXISTS events ("
-               "id INTEGER PRIMARY KEY AUTOINCREMENT, record TEXT NOT NULL)"))
-    throw std::runtime_error(file.string() +
-                             ": cannot open the analytics queue: " + sqlite3_errmsg(db));
-  return q;
+  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+                          "CREATE TABLE IF NOT EXISTS events ("
+                          "id INTEGER PRIMARY KEY AUTOINCREMENT, record TEXT NOT NULL)"})
+    if (const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+      return rc;
+  // Damage inside pages that the statements above never read shows only in the check.
+  bool sound = true;
+  const int rc = sqlite3_exec(
+      db_, "PRAGMA quick_check",
+      [](void* ok, int, char** values, char**) {
+        if (!values[0] || std::string_view(values[0]) != "ok") *static_cast<bool*>(ok) = false;
+        return 0;
+      },
+      &sound, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  return sound ? SQLITE_OK : SQLITE_CORRUPT;
 }
 
 AnalyticsQueue::~AnalyticsQueue() {
   sqlite3_close(db_);
-}
-
-bool AnalyticsQueue::exec(const char* sql) {
-  return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 bool AnalyticsQueue::push(const std::string& record) {

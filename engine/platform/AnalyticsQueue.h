@@ -15,9 +15,11 @@ namespace engine {
 
 class AnalyticsQueue {
  public:
-  // Opens (creating) the queue file; ":memory:" keeps it for this run only. Throws
-  // std::runtime_error naming the file and SQLite's reason.
-  static std::unique_ptr<AnalyticsQueue> open(const std::filesystem::path& file);
+  // Opens (creating) the queue file; ":memory:" keeps it for this run only. A file SQLite
+  // reports as damaged is moved aside (its new name in `moved_aside`) and a fresh queue started,
+  // as the settings store does. Throws std::runtime_error naming the file and SQLite's reason.
+  static std::unique_ptr<AnalyticsQueue> open(const std::filesystem::path& file,
+                                              std::filesystem::path* moved_aside = nullptr);
   ~AnalyticsQueue();
   AnalyticsQueue(const AnalyticsQueue&) = delete;
   AnalyticsQueue& operator=(const AnalyticsQueue&) = delete;
@@ -32,7 +34,8 @@ class AnalyticsQueue {
 
  private:
   explicit AnalyticsQueue(sqlite3* db) : db_(db) {}
-  bool exec(const char* sql);
+  // SQLite's result code of the first step that failed, SQLITE_OK when the queue is ready.
+  int prepare_file();
 
   sqlite3* db_;
 };

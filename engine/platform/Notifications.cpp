@@ -4,14 +4,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/FileRead.h"
+#include "engine/platform/JsonText.h"
 #include "engine/platform/Spawn.h"
 #include "engine/time/Clock.h"
 
@@ -33,18 +34,49 @@ json to_json(const ScheduledNotification& n) {
           {"dueUnixMs", n.due_unix_ms}};
 }
 
-ScheduledNotification from_json(const json& j) {
+// The file is ours, but a disk, an older build or a hand can change it: each field is checked
+// with a line that names it, never the JSON library's own text.
+const json& field(const json& j, const std::string& where, const char* key, bool text) {
+  const auto it = j.find(key);
+  if (it == j.end()) throw JsonTextError(where, std::string("\"") + key + "\" is missing");
+  if (text ? !it->is_string() : !it->is_number())
+    throw JsonTextError(json_pointer_to(where, key), text ? "not a text" : "not a number");
+  return *it;
+}
+
+int64_t whole_number(const json& j, const std::string& where, const char* key, int64_t lowest,
+                     int64_t highest) {
+  const json& v = field(j, where, key, false);
+  if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<uint64_t>() > INT64_MAX) ||
+      v.get<int64_t>() < lowest || v.get<int64_t>() > highest)
+    throw JsonTextError(json_pointer_to(where, key), "not a whole number in range");
+  return v.get<int64_t>();
+}
+
+ScheduledNotification from_json(const json& j, const std::string& where) {
+  if (!j.is_object()) throw JsonTextError(where, "not an object");
   ScheduledNotification n;
-  n.id = j.at("id").get<int>();
-  n.request.title = j.at("title").get<std::string>();
-  n.request.text = j.at("text").get<std::string>();
-  n.request.delay_seconds = j.at("delay").get<double>();
-  n.request.small_icon = j.at("smallIcon").get<std::string>();
-  n.request.large_icon = j.at("largeIcon").get<std::string>();
-  n.request.data = j.at("data").get<std::string>();
-  n.due_unix_ms = j.at("dueUnixMs").get<int64_t>();
+  n.id = static_cast<int>(whole_number(j, where, "id", 0, INT32_MAX));
+  n.request.title = field(j, where, "title", true).get<std::string>();
+  n.request.text = field(j, where, "text", true).get<std::string>();
+  n.request.delay_seconds = field(j, where, "delay", false).get<double>();
+  n.request.small_icon = field(j, where, "smallIcon", true).get<std::string>();
+  n.request.large_icon = field(j, where, "largeIcon", true).get<std::string>();
+  n.request.data = field(j, where, "data", true).get<std::string>();
+  n.due_unix_ms = whole_number(j, where, "dueUnixMs", INT64_MIN, INT64_MAX);
   n.restored = true;
   return n;
+}
+
+// systemd-run expands $NAME and ${NAME} in the command it starts ("$$" is one "$"), so a text
+// must reach notify-send as it was written.
+std::string for_systemd(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    out += c;
+    if (c == '$') out += '$';
+  }
+  return out;
 }
 
 }  // namespace
@@ -61,16 +93,18 @@ int64_t Notifications::now_unix_ms() const {
 
 void Notifications::open(const std::filesystem::path& file) {
   file_ = file;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return;  // nothing pending yet
-  std::stringstream text;
-  text << in.rdbuf();
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return;  // none yet
   std::vector<ScheduledNotification> pending;
   try {
-    const json root = json::parse(text.str());
-    for (const json& j : root.at("pending")) pending.push_back(from_json(j));
-    next_id_ = std::max(next_id_, root.at("nextId").get<int>());
-  } catch (const json::exception& e) {
+    const json root = parse_json_document(read_regular_file(file, kMaxFileBytes));
+    if (!root.is_object()) throw JsonTextError("", "not a JSON object");
+    const json& list = root.contains("pending") ? root["pending"] : json();
+    if (!list.is_array()) throw JsonTextError("/pending", "not a list");
+    for (std::size_t i = 0; i < list.size(); ++i)
+      pending.push_back(from_json(list[i], "/pending/" + std::to_string(i)));
+    next_id_ = std::max(next_id_, static_cast<int>(whole_number(root, "", "nextId", 0, INT32_MAX)));
+  } catch (const std::runtime_error& e) {  // FileReadError, JsonTextError
     log_.warning("Notifications: " + file.string() + " is unreadable (" + e.what() +
                  "); its pending notifications are forgotten");
     return;
@@ -122,8 +156,8 @@ std::vector<std::string> Notifications::desktop_command(const ScheduledNotificat
           "notify-send",
           "--app-name=Robot Workshop",
           "--",
-          n.request.title,
-          n.request.text};
+          for_systemd(n.request.title),
+          for_systemd(n.request.text)};
 }
 
 bool Notifications::desktop_timer_available() {

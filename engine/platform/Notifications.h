@@ -39,6 +39,9 @@ struct ScheduledNotification {
 
 class Notifications {
  public:
+  // A pending notification takes a few hundred bytes; the game schedules a handful.
+  static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
+
   explicit Notifications(Log& log) : log_(log) {}
 
   // Readies the service; pending notifications stay scheduled.
@@ -54,13 +57,15 @@ class Notifications {
   // Milliseconds since the Unix epoch; tests set a fixed one.
   void set_wall_clock(std::function<int64_t()> now) { wall_clock_ = std::move(now); }
   // The file that keeps pending notifications (in the data directory). Those still due are read
-  // back as `restored`; those whose time has passed are dropped.
+  // back as `restored`; those whose time has passed are dropped. A file larger than
+  // kMaxFileBytes, nested too deep or not as this class writes it is forgotten with a warning.
   void open(const std::filesystem::path& file);
   // Window runs hand notifications to the desktop; headless runs and tests only record.
   void set_desktop_delivery(bool on) { deliver_ = on; }
 
   // The argument vector that asks the user's service manager to show `n` when due:
-  // systemd-run --user ... notify-send ... -- <title> <text>. Run without a shell.
+  // systemd-run --user ... notify-send ... -- <title> <text>. Run without a shell; each "$" of
+  // the texts is doubled, as systemd reads "$NAME" as a variable to expand.
   static std::vector<std::string> desktop_command(const ScheduledNotification& n,
                                                   int64_t now_unix_ms);
   // Whether this machine has the per-user timer and the notifier.

@@ -2,6 +2,7 @@
 // falling back to reading a file that cannot be written, converting the first table layout,
 // loading the mirror and the prepared statements that every write goes through.
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/DamagedFile.h"
 
 #include <sqlite3.h>
 
@@ -63,14 +64,12 @@ constexpr const char* kPutString =
 enum class Outcome { Ok, Damaged, Unwritable, Busy, Foreign };
 
 Outcome classify(int rc) {
+  if (sqlite_reports_damage(rc)) return Outcome::Damaged;
   switch (rc & 0xff) {
     case SQLITE_OK:
     case SQLITE_ROW:
     case SQLITE_DONE:
       return Outcome::Ok;
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-      return Outcome::Damaged;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
       return Outcome::Busy;
@@ -117,29 +116,6 @@ bool exists_no_follow(const fs::path& path) {
 bool has_nonempty_file(const fs::path& path) {
   std::error_code ec;
   return fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0;
-}
-
-constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
-
-// Renames the file and its SQLite companions to the first free `<file>.damaged-<n>`. The
-// companions go along so that a stale WAL is never replayed into the fresh store, and so that
-// the copy opens with exactly the content the game saw.
-fs::path move_aside(const fs::path& file) {
-  fs::path aside;
-  for (int n = 1;; ++n) {
-    aside = with_suffix(file, ".damaged-" + std::to_string(n));
-    bool taken = exists_no_follow(aside);
-    for (const char* companion : kCompanions) {
-      taken = taken || exists_no_follow(with_suffix(aside, companion));
-    }
-    if (!taken) break;
-  }
-  fs::rename(file, aside);
-  for (const char* companion : kCompanions) {
-    const fs::path from = with_suffix(file, companion);
-    if (exists_no_follow(from)) fs::rename(from, with_suffix(aside, companion));
-  }
-  return aside;
 }
 
 // Runs a pragma that answers with rows of text.
@@ -377,7 +353,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file, Log& lo
   if (attempt.outcome == Outcome::Damaged) {
     fs::path aside;
     try {
-      aside = move_aside(file);
+      aside = move_damaged_aside(file);
     } catch (const fs::filesystem_error& e) {
       throw give_up("is damaged (" + attempt.reason + ") and cannot be moved aside: " + e.what());
     }

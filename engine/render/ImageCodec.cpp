@@ -21,6 +21,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/render/ImageLimits.h"
 #include "engine/render/RasterCache.h"
 
 namespace engine {
@@ -304,6 +305,13 @@ std::shared_ptr<Texture> decode_image(const std::vector<uint8_t>& bytes, const s
 std::shared_ptr<Texture> decode_image(const uint8_t* bytes, std::size_t size,
                                       const std::string& name) {
   if (size == 0) throw AssetError(name + ": cannot decode image: no data");
+  // The header's size is checked before the decoder allocates for it: 74 bytes can claim
+  // 60000 x 60000 pixels. Only the two formats whose header we read reach the decoder.
+  const auto declared = peek_image_size(bytes, size);
+  if (!declared) throw AssetError(name + ": cannot decode image: not a PNG or JPEG picture");
+  check_image_limit(declared->width, declared->height, name, "the picture's size");
+  if (size > static_cast<std::size_t>(INT32_MAX))
+    throw AssetError(name + ": cannot decode image: larger than 2 GB");
   SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
   SDL_Surface* s = IMG_Load_RW(rw, 1);
   if (!s) throw AssetError(name + ": cannot decode image: " + sdl_error());
@@ -356,10 +364,7 @@ std::shared_ptr<Texture> load_image_file(const std::filesystem::path& file, cons
     if (cache) cache->store(file, asked_w, asked_h, t);
     return t;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  s = IMG_Load_RW(rw, 1);
-  if (!s) throw AssetError(name + ": cannot decode image: " + sdl_error());
-  return to_texture(s, name);
+  return decode_image(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), name);
 }
 
 bool write_file(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {

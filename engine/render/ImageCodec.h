@@ -22,7 +22,8 @@ std::vector<uint8_t> encode_png(const PixelRows& rows, PngAlpha alpha = PngAlpha
 // `quality` 1..100; JPEG has no alpha, so transparent pixels come out as their colour.
 std::vector<uint8_t> encode_jpg(const Texture& texture, int quality = 90);
 
-// PNG or JPEG bytes (anything SDL2_image reads). Throws AssetError naming `name`.
+// PNG or JPEG bytes, within the image limit below by their header before anything is decoded.
+// Throws AssetError naming `name`.
 std::shared_ptr<Texture> decode_image(const std::vector<uint8_t>& bytes,
                                       const std::string& name = "image data");
 std::shared_ptr<Texture> decode_image(const uint8_t* bytes, std::size_t size,
@@ -30,7 +31,7 @@ std::shared_ptr<Texture> decode_image(const uint8_t* bytes, std::size_t size,
 
 class RasterCache;
 
-// The largest picture the engine rasterises: up to kMaxImageSide pixels a side and
+// The largest picture the engine rasterises or decodes: up to kMaxImageSide pixels a side and
 // kMaxImagePixels in all (64 MB of RGBA). Larger sizes are load errors, not crashes.
 inline constexpr int64_t kMaxImageSide = 8192;
 inline constexpr int64_t kMaxImagePixels = int64_t{4096} * 4096;

@@ -26,7 +26,27 @@ uint32_t get_u32(const uint8_t* p) {
 void RasterCache::set_directory(std::filesystem::path directory) {
   std::lock_guard lock(mutex_);
   directory_ = std::move(directory);
+  stored_bytes_.reset();
   if (directory_.empty()) pending_.clear();
+}
+
+void RasterCache::set_free_space_probe(FreeSpaceProbe probe) {
+  std::lock_guard lock(mutex_);
+  probe_ = std::move(probe);
+}
+
+std::uint64_t RasterCache::stored_bytes() {
+  if (!stored_bytes_) {
+    std::uint64_t total = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(directory_, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      const auto size = it->is_regular_file(ec) ? it->file_size(ec) : 0;
+      if (!ec) total += size;
+    }
+    stored_bytes_ = total;
+  }
+  return *stored_bytes_;
 }
 
 void RasterCache::allow_writes() {
@@ -152,6 +172,15 @@ void RasterCache::store(const std::filesystem::path& file, int width, int height
 }
 
 void RasterCache::write(const Pending& p) {
+  const std::uint64_t bytes = kMagic.size() + p.key.size() + 1 + 8 + p.pixels->data().size();
+  {
+    // A cache only saves time: it never takes the space a purchase or a picture needs.
+    std::lock_guard lock(mutex_);
+    if (stored_bytes() + bytes > kMaxBytes ||
+        !cache_may_write(p.entry.parent_path(), bytes, probe_))
+      return;
+    *stored_bytes_ += bytes;
+  }
   // A cache that cannot be written only costs the next start its time.
   if (!write_raster_entry(p.entry, p.key, *p.pixels)) return;
   std::lock_guard lock(mutex_);

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/platform/DiskSpace.h"
 #include "engine/render/ShippedRasters.h"
 #include "engine/render/Texture.h"
 
@@ -25,6 +27,10 @@ bool write_raster_entry(const std::filesystem::path& entry, const std::string& k
 
 class RasterCache {
  public:
+  // Entries stop being written at this total (the shipped art takes a fraction of it), and
+  // whenever a write would leave the disk with less than kKeepFreeBytes free.
+  static constexpr std::uint64_t kMaxBytes = 64u << 20;
+
   // Entries live in `directory` (created when the first one is written); empty turns it off.
   // Reads work at once. Writes wait for allow_writes(): a run checks every input before it
   // touches its data directory, and rasters made before then are written when it allows.
@@ -42,6 +48,9 @@ class RasterCache {
   void store(const std::filesystem::path& file, int width, int height,
              std::shared_ptr<const Texture> pixels);
 
+  // How free space is measured (tests: a nearly full disk).
+  void set_free_space_probe(FreeSpaceProbe probe);
+
   // Entries read and written so far (tests, benchmarks).
   int64_t hits() const;
   int64_t writes() const;
@@ -57,7 +66,12 @@ class RasterCache {
               std::filesystem::path& entry, std::string& key) const;
   void write(const Pending& p);
 
+  // Bytes of the entries in the directory, counted at the first write.
+  std::uint64_t stored_bytes();
+
   mutable std::mutex mutex_;
+  FreeSpaceProbe probe_ = free_disk_bytes;
+  std::optional<std::uint64_t> stored_bytes_;
   std::filesystem::path directory_;
   bool writable_ = false;
   std::vector<Pending> pending_;

@@ -63,7 +63,8 @@ std::optional<CrossPromoDescriptor> parse_descriptor(const FeedNames& feed, std:
     return parseResponse(feed, json, own_package_id);
   } catch (const std::exception& e) {
     std::string line = feed.parse_error;
-    if (feed.parse_error_with_message) line += engine::plain_json_error(e.what());
+    // The feed's own words, then the reason, so the two never run together.
+    if (feed.parse_error_with_message) line += ": " + engine::plain_json_error(e.what());
     log.error(line);
     return std::nullopt;
   }

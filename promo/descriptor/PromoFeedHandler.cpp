@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "engine/core/Game.h"
+#include "engine/platform/DiskSpace.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/ImageLimits.h"
 #include "engine/time/Waits.h"
+#include "promo/descriptor/CacheApply.h"
 #include "promo/descriptor/FeedCache.h"
 #include "promo/descriptor/PromoFetch.h"
 #include "promo/descriptor/PromoLinks.h"
@@ -40,6 +42,7 @@ void PromoFeedHandler::log_error(const std::string& line) const {
 void PromoFeedHandler::loadConfig() {
   std::string text;
   _currentDesc.reset();
+  CacheApply::recover(game().data_dirs().persistent, feed_, game().log());
   if (!read_text_file(settings_file(), text)) return;
   if (auto desc = parse_descriptor(feed_, text, own_package_id(), game().log()))
     _currentDesc = std::make_shared<CrossPromoDescriptor>(std::move(*desc));
@@ -90,7 +93,6 @@ engine::Routine<> PromoFeedHandler::apply_descriptor(std::string responseJson) {
     co_return;
   }
   auto incoming = std::make_shared<CrossPromoDescriptor>(std::move(*parsed));
-  bool replace = false;
   if (settings_exist()) {
     // A cached file that no longer parses counts as older than any download, so one damaged
     // file cannot hold the feed on nothing for good.
@@ -98,41 +100,58 @@ engine::Routine<> PromoFeedHandler::apply_descriptor(std::string responseJson) {
       if (logOn) log_info(prefixed(": Downloaded version is not new."));
       co_return;
     }
-    if (_currentDesc)
-      for (int i = incoming->AppsCount; i < _currentDesc->AppsCount; ++i) {
-        std::error_code ec;
-        std::filesystem::remove(picture_file(i), ec);
-      }
-    replace = true;
   } else if (logOn) {
     log_info(prefixed(": First time file load"));
   }
-  if (!write_text_file(settings_file(), responseJson)) {
+  // Every picture of the new list is fetched before anything of the cache changes; the cache
+  // then takes the new descriptor and its pictures as one unit (CacheApply), so a kill leaves one
+  // version whole and a picture that failed leaves its entry without one, never another app's.
+  CacheApply apply(game().data_dirs().persistent, feed_);
+  for (int i = 0; i < incoming->AppsCount; ++i) {
+    const std::optional<std::string> bytes = co_await download_picture(incoming->Items[i]);
+    if (bytes && !apply.stage(i, *bytes))
+      log_error(std::string(feed_.prefix) + ": could not write " + picture_file(i));
+  }
+  if (!apply.commit(responseJson, incoming->AppsCount)) {
     log_error(std::string(feed_.prefix) + ": could not write " + settings_file() +
               "; the cached descriptor stays");
     co_return;
   }
   _currentDesc = incoming;
-  co_await updateUI(replace);
+  // The pictures are in already; the display routine fetches only those that failed.
+  co_await updateUI(false);
 }
 
 engine::Routine<bool> PromoFeedHandler::downloadImage(int32_t index) {
-  const bool more_apps = &feed_ == &kMoreAppsFeed;
-  if (!more_apps && !game().network().has_connection()) co_return false;
   if (!_currentDesc || index < 0 || index >= static_cast<int>(_currentDesc->Items.size()))
     co_return false;
-  const std::optional<std::string> url = _currentDesc->Items[index].IconUrl;
-  if (!url) co_return false;
+  const auto desc = _currentDesc;
+  const std::optional<std::string> bytes = co_await download_picture(desc->Items[index]);
+  if (!bytes) co_return false;
+  if (!engine::cache_may_write(game().data_dirs().persistent, bytes->size()) ||
+      !engine::write_file(picture_file(index),
+                          std::vector<uint8_t>(bytes->begin(), bytes->end()))) {
+    log_error(std::string(feed_.prefix) + ": could not write " + picture_file(index));
+    co_return false;
+  }
+  co_return true;
+}
+
+engine::Routine<std::optional<std::string>> PromoFeedHandler::download_picture(AppItem item) {
+  const bool more_apps = &feed_ == &kMoreAppsFeed;
+  if (!more_apps && !game().network().has_connection()) co_return std::nullopt;
+  const std::optional<std::string> url = item.IconUrl;
+  if (!url) co_return std::nullopt;
   log_info("Path is " + *url);
   if (!is_web_address(*url)) {
     log_error(prefixed(": Refused picture address (not http or https): ") + *url);
-    co_return false;
+    co_return std::nullopt;
   }
   auto op = co_await engine::wait_for(fetch_bytes(game(), *url, kMaxPictureBytes));
   const FetchResult& r = op->result();
   if (!r.ok) {
     log_info(r.error);
-    co_return false;
+    co_return std::nullopt;
   }
   const auto* bytes = reinterpret_cast<const uint8_t*>(r.body.data());
   const auto size = engine::peek_image_size(bytes, r.body.size());
@@ -140,17 +159,12 @@ engine::Routine<bool> PromoFeedHandler::downloadImage(int32_t index) {
     log_error(prefixed(": Refused picture from ") + *url +
               (size ? " (larger than " + std::to_string(kMaxPictureSide) + " pixels a side)"
                     : " (not a PNG or JPEG picture)"));
-    co_return false;
+    co_return std::nullopt;
   }
   // The body is a picture: its size goes to the log, never its bytes.
   if (&feed_ != &kNativeAdsFeed && logOn)
     log_info(prefixed(": picture of ") + std::to_string(r.body.size()) + " bytes");
-  if (!engine::write_file(picture_file(index),
-                          std::vector<uint8_t>(bytes, bytes + r.body.size()))) {
-    log_error(std::string(feed_.prefix) + ": could not write " + picture_file(index));
-    co_return false;
-  }
-  co_return true;
+  co_return r.body;
 }
 
 engine::Routine<bool> PromoFeedHandler::fetch_picture(int index) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -50,6 +51,9 @@ class PromoFeedHandler : public engine::Component {
   virtual bool& updates_checked() = 0;
   // Applies a downloaded descriptor (the feed's `updateMoreAppsPage` or `updateNativeAds`).
   engine::Routine<> apply_descriptor(std::string responseJson);
+  // The checked bytes of `item`'s picture (a PNG or JPEG within the caps); nothing, with the
+  // reason logged, when there are none.
+  engine::Routine<std::optional<std::string>> download_picture(AppItem item);
   // Downloads picture `index` through a RoutineWithResult; logs "<prefix>: Failded to load
   // image" and gives false on failure.
   engine::Routine<bool> fetch_picture(int index);

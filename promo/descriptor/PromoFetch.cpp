@@ -25,9 +25,6 @@ std::shared_ptr<FetchOperation> PromoFetcher::get(const std::string& url, std::s
     return op;
   }
   engine::HttpOptions options = game_.http().defaults();
-  options.connect_timeout_ms = static_cast<int>(limits_.connect_timeout_ms);
-  options.total_timeout_ms = static_cast<int>(limits_.total_timeout_ms);
-  options.max_redirects = static_cast<int>(limits_.max_redirects);
   options.max_body_bytes = max_bytes;
   in_flight_.push_back(op);
   game_.http().get(url, options, [op](const engine::HttpResponse& response) {

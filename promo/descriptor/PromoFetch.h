@@ -44,11 +44,10 @@ class FetchOperation : public engine::AsyncOperation {
   bool done_ = false;
 };
 
+// The feeds' own body caps. Timeouts and redirects are the engine's one HTTP policy (the
+// configured defaults of game.http()), as for every other request.
 struct FetchLimits {
-  long connect_timeout_ms = 10000;
-  long total_timeout_ms = 30000;
   std::size_t max_text_bytes = 1 << 20;  // a descriptor is a few kilobytes
-  long max_redirects = 5;
 };
 
 // GET `url` for its text; http and https only, redirects limited, the body capped.

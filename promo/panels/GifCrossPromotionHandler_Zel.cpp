@@ -12,6 +12,7 @@
 #include "engine/time/Waits.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
+#include "promo/descriptor/CacheApply.h"
 #include "promo/descriptor/FeedCache.h"
 #include "promo/descriptor/PromoFetch.h"
 #include "promo/descriptor/PromoLinks.h"
@@ -69,6 +70,7 @@ void GifCrossPromotionHandler_Zel::PromoImageVisibility(bool visible) {
 }
 
 void GifCrossPromotionHandler_Zel::read_cache() {
+  promo::CacheApply::recover(persistancePath, promo::kGifFeed, game().log());
   if (!GifCrossPromotionUtils_Zel::ConfigFileExists(persistancePath)) return;
   std::string text;
   _currentDesc.reset();
@@ -133,31 +135,23 @@ engine::Routine<> GifCrossPromotionHandler_Zel::updateNativeAds(std::string resp
     co_await LoadImages(true);
     co_return;
   }
-  if (exists) {
-    // Only the pictures of entries the new list no longer has: the others are fetched again
-    // over themselves, and a fetch that fails (offline, a server away) leaves the cached one
-    // in place rather than a hole. Without a readable old list the files themselves say how
-    // far the old one went.
-    const int old_count = _currentDesc ? _currentDesc->AppsCount : 0;
-    for (int i = incoming->AppsCount;; ++i) {
-      const std::string stale = GifCrossPromotionUtils_Zel::GetImagePath(i, persistancePath);
-      std::error_code ec;
-      if (!std::filesystem::exists(stale, ec)) {
-        if (i >= old_count) break;
-        continue;
-      }
-      std::filesystem::remove(stale, ec);
-    }
-  } else if (logOn) {
-    game().log().info("NativeAds: First time file load");
+  if (!exists && logOn) game().log().info("NativeAds: First time file load");
+  // As the other feeds do: the new pictures first, then descriptor and pictures as one unit.
+  promo::CacheApply apply(persistancePath, promo::kGifFeed);
+  for (int i = 0; i < incoming->AppsCount; ++i) {
+    const promo::AppItem& item = incoming->Items[i];
+    if (item.Id.value_or("") == own_package_id()) continue;
+    if (const auto jpeg = co_await fetch_picture(item.IconUrl); jpeg && !apply.stage(i, *jpeg))
+      game().log().error("NativeAds: could not write " +
+                         GifCrossPromotionUtils_Zel::GetImagePath(i, persistancePath));
   }
-  if (!promo::write_text_file(settings, responseJson)) {
+  if (!apply.commit(responseJson, incoming->AppsCount)) {
     game().log().error("NativeAds: could not write " + settings + "; the cached descriptor stays");
     isLooding = false;
     co_return;
   }
   _currentDesc = incoming;
-  co_await LoadImages(exists);
+  co_await LoadImages(false);
 }
 
 void GifCrossPromotionHandler_Zel::add_link(const std::string& path) {
@@ -223,27 +217,38 @@ engine::Routine<> GifCrossPromotionHandler_Zel::downloadImage(int32_t index) {
   std::optional<std::string> url;
   if (_currentDesc && index >= 0 && index < static_cast<int>(_currentDesc->Items.size()))
     url = _currentDesc->Items[index].IconUrl;
-  if (!url) {
-    game().log().info("No picture address for entry " + std::to_string(index));
-  } else if (!promo::is_web_address(*url)) {
-    game().log().error("NativeAds: Refused picture address (not http or https): " + *url);
-  } else {
-    auto op = co_await engine::wait_for(promo::fetch_bytes(game(), *url, promo::kMaxPictureBytes));
-    const promo::FetchResult& r = op->result();
-    if (!r.ok) {
-      game().log().info(r.error);
-    } else {
-      try {
-        auto texture = engine::decode_image_within(
-            std::vector<uint8_t>(r.body.begin(), r.body.end()), promo::kMaxPictureSide, *url);
-        if (!engine::write_file(picture, engine::encode_jpg(*texture, kJpegQuality)))
-          game().log().error("NativeAds: could not write " + picture);
-      } catch (const std::exception& e) {
-        game().log().error(std::string("NativeAds: Refused picture: ") + e.what());
-      }
-    }
-  }
+  if (const auto jpeg = co_await fetch_picture(url))
+    if (!engine::write_file(picture, std::vector<uint8_t>(jpeg->begin(), jpeg->end())))
+      game().log().error("NativeAds: could not write " + picture);
   add_link(picture);
+}
+
+engine::Routine<std::optional<std::string>> GifCrossPromotionHandler_Zel::fetch_picture(
+    std::optional<std::string> url) {
+  if (!game().network().has_connection()) co_return std::nullopt;
+  if (!url) {
+    game().log().info("No picture address");
+    co_return std::nullopt;
+  }
+  if (!promo::is_web_address(*url)) {
+    game().log().error("NativeAds: Refused picture address (not http or https): " + *url);
+    co_return std::nullopt;
+  }
+  auto op = co_await engine::wait_for(promo::fetch_bytes(game(), *url, promo::kMaxPictureBytes));
+  const promo::FetchResult& r = op->result();
+  if (!r.ok) {
+    game().log().info(r.error);
+    co_return std::nullopt;
+  }
+  try {
+    auto texture = engine::decode_image_within(std::vector<uint8_t>(r.body.begin(), r.body.end()),
+                                               promo::kMaxPictureSide, *url);
+    const auto jpeg = engine::encode_jpg(*texture, kJpegQuality);
+    co_return std::string(jpeg.begin(), jpeg.end());
+  } catch (const std::exception& e) {
+    game().log().error(std::string("NativeAds: Refused picture: ") + e.what());
+  }
+  co_return std::nullopt;
 }
 
 std::shared_ptr<engine::Texture> GifCrossPromotionHandler_Zel::LoadJPG(

@@ -71,6 +71,8 @@ class GifCrossPromotionHandler_Zel : public engine::Component {
   engine::Routine<> LoadImages(bool forceReplace);
   engine::Routine<> LoadAgainIfRequired();
   engine::Routine<> downloadImage(int32_t index);
+  // The picture at `url` re-encoded as the cache keeps it (JPEG); nothing, logged, on failure.
+  engine::Routine<std::optional<std::string>> fetch_picture(std::optional<std::string> url);
   engine::Routine<> updateUI(bool forceReplace);
   std::shared_ptr<engine::Texture> LoadJPG(const std::string& filePath);
   std::function<void()> getBtnAction(const std::string& id);

@@ -12,6 +12,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
@@ -136,17 +137,26 @@ void GeneralScript::SaveImageForSharing(const std::shared_ptr<engine::Texture>& 
     failed("cannot make " + directory + ": " + ec.message());
     return;
   }
-  const std::string path = directory + "/" + pictureName + ".png";
   std::vector<uint8_t> png;
   try {
     // An opaque picture: a gallery would show see-through parts as black or a checkerboard.
     png = engine::encode_png(*texture, engine::PngAlpha::Drop);
   } catch (const std::exception& e) {
-    failed("cannot encode " + path + ": " + e.what());
+    failed("cannot encode " + directory + "/" + pictureName + ".png: " + e.what());
     return;
   }
-  if (!engine::write_file(path, png)) {
-    failed("cannot write " + path);
+  // The name never replaces an earlier picture: the date digits repeat (two shares in one
+  // second, 11 January and 1 November), so a taken name gets "-2", "-3", ... before ".png".
+  std::string path;
+  engine::NewFile written = engine::NewFile::Taken;
+  for (int n = 1; n <= kMaxNameSuffix && written == engine::NewFile::Taken; ++n) {
+    path = directory + "/" + pictureName + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
+    written = engine::write_new_file(
+        path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+  }
+  if (written != engine::NewFile::Written) {
+    failed(written == engine::NewFile::Taken ? "every name for " + pictureName + " is taken"
+                                             : "cannot write " + path);
     return;
   }
   imageFinalPath = path;

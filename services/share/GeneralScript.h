@@ -29,6 +29,8 @@ class GeneralScript : public engine::Component {
   // The folder of the pictures directory that holds the game's pictures.
   static constexpr const char* kDirectoryName = "Robot Workshop";
   static constexpr const char* kPicturePrefix = "TempImages";
+  // Pictures of one name before a share gives up (a picture a second for 16 minutes).
+  static constexpr int kMaxNameSuffix = 1000;
 
   // Set by the first service that wakes; cleared when that one goes, so a caller in a later
   // scene finds that scene's service (or none), never one that was destroyed with its scene.

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -233,6 +235,82 @@ TEST_F(Cli, CheckValidatesEveryBuildScene) {
   EXPECT_NE(bad.err.find("b.scene.json"), std::string::npos) << bad.err;
   EXPECT_NE(bad.err.find("NoSuchComponent"), std::string::npos) << bad.err;
   EXPECT_FALSE(fs::exists(data()));
+}
+
+// 74 bytes claiming 60000 x 60000 pixels: the header is read before the decoder allocates
+// anything (before, this took 14 GB and 14 s), and the error names the limit.
+TEST_F(Cli, APictureWhoseHeaderIsOverTheLimitIsALoadErrorNamingTheLimit) {
+  std::string png = "\x89PNG\r\n\x1a\n";
+  auto be32 = [&](uint32_t v) {
+    for (int shift : {24, 16, 8, 0}) png += static_cast<char>((v >> shift) & 0xff);
+  };
+  be32(13);
+  png += "IHDR";
+  be32(60000);
+  be32(60000);
+  png += std::string("\x08\x06\x00\x00\x00", 5);
+  be32(0);  // the checksum is never reached
+  be32(17);
+  png += "IDAT" + std::string(17, '\0');
+  be32(0);
+  be32(0);
+  png += "IEND";
+  be32(0xAE426082u);
+  ASSERT_EQ(png.size(), 74u);
+  const fs::path game = temp / "game";
+  fs::create_directories(game / "assets" / "art");
+  std::ofstream(game / "assets" / "art" / "bomb.png", std::ios::binary) << png;
+  std::ofstream(game / "assets" / "bomb.scene.json")
+      << R"({"name": "Bomb", "objects": [{"name": "Big", "components": [
+             {"type": "SpriteRenderer", "sprite": {"file": "art/bomb.png"}}]}]})";
+  std::ofstream(game / "assets" / "build.json")
+      << R"({"scenes": [{"index": 0, "name": "Bomb", "file": "bomb.scene.json"}]})";
+  const auto r = run({"--headless"}, {.cwd = game, .env = {}});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("art/bomb.png: the picture's size is 60000 x 60000 pixels, above the limit "
+                       "of 8192 pixels a side"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(data()));
+}
+
+// A start after a kill: the half-written files it left are removed, nothing else.
+TEST_F(Cli, AStartSweepsTheHalfWrittenFilesAKilledRunLeft) {
+  ASSERT_EQ(run({"--headless", "--seconds", "0.1"}).status, 0);
+  std::ofstream(data() / "remote-config.json.part") << "{\"half";
+  fs::create_directories(data() / "cache" / "raster");
+  std::ofstream(data() / "cache" / "raster" / "0123.rgba.part") << "half";
+  std::ofstream(data() / "keep.txt") << "not ours to remove";
+  const auto r = run({"--headless", "--seconds", "0.1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(fs::exists(data() / "remote-config.json.part"));
+  EXPECT_FALSE(fs::exists(data() / "cache" / "raster" / "0123.rgba.part"));
+  EXPECT_TRUE(fs::exists(data() / "keep.txt"));
+  EXPECT_NE(test::read_fixture(data() / "log.txt").find("removed 2 half-written file(s)"),
+            std::string::npos);
+}
+
+// A data directory on a read-only disk, without its cache folder: the game runs on what is
+// stored, read-only, and says what is wrong (it said "cannot create the data directory" and
+// exited 2). A real read-only mount: root writes through permissions.
+TEST_F(Cli, AReadOnlyDataDirectoryWithoutItsCacheRunsReadOnlyAndSaysWhy) {
+  fs::create_directories(data());
+  if (geteuid() != 0 || mount("tmpfs", data().c_str(), "tmpfs", 0, "size=4m") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{data()};
+  ASSERT_EQ(run({"--headless", "--seconds", "0.1"}).status, 0);
+  fs::remove_all(data() / "cache");
+  ASSERT_EQ(mount("tmpfs", data().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=4m"), 0);
+  const auto r = run({"--headless", "--seconds", "0.1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("cannot create the data directory"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("cannot make " + (data() / "cache").string() + " (Read-only file system)"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("settings.db cannot be written"), std::string::npos) << r.err;
 }
 
 }  // namespace

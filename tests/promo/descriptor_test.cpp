@@ -51,10 +51,16 @@ TEST(Descriptor, ParsesTheDocumentedKeysOfEveryFeed) {
         ASSERT_EQ(log.lines().size(), 1u);
         const std::string& line = log.lines()[0];
         EXPECT_EQ(line.rfind(feed->parse_error, 0), 0u) << line;
-        // Only the self cross-promotion and more-apps feeds add the failure's message.
+        // Only the self cross-promotion and more-apps feeds add the failure's message, after a
+        // separator (it ran on into "errorline 1, column 13" before).
         EXPECT_EQ(line.size() > std::string(feed->parse_error).size(),
                   feed->parse_error_with_message)
             << line;
+        if (feed->parse_error_with_message) {
+          EXPECT_EQ(line.substr(0, std::string(feed->parse_error).size() + 2),
+                    std::string(feed->parse_error) + ": ")
+              << line;
+        }
         continue;
       }
       EXPECT_TRUE(log.lines().empty());
@@ -128,6 +134,21 @@ TEST_F(VersionRule, HigherVersionWithAShorterListReplacesTheCacheExactly) {
   EXPECT_EQ(server.hits("/pic0.png"), 1);  // fetched again although it was cached
   EXPECT_FALSE(logged("SelfCrossPromo: Downloaded version is not new."));
   EXPECT_FALSE(std::filesystem::exists(settings(promo::kSelfCrossPromoFeed).string() + ".part"));
+}
+
+// A newer list whose second picture is refused: that entry has no picture rather than the one
+// the previous app at its index had, and the descriptor arrives with the pictures that came.
+TEST_F(VersionRule, ARefusedPictureLeavesItsNewEntryWithoutThePreviousAppsPicture) {
+  write_cache(promo::kSelfCrossPromoFeed, test::descriptor(server, 3, 3), 3);
+  server.serve("/pic1.png", test::FeedServer::Route{.status = 404});
+  server.serve("/self.json", test::descriptor(server, 4, 3));
+  open_panel();
+  EXPECT_EQ(test::read_file(settings(promo::kSelfCrossPromoFeed)), test::descriptor(server, 4, 3));
+  EXPECT_TRUE(std::filesystem::exists(cached(promo::kSelfCrossPromoFeed, 0)));
+  EXPECT_FALSE(std::filesystem::exists(cached(promo::kSelfCrossPromoFeed, 1)));
+  EXPECT_TRUE(std::filesystem::exists(cached(promo::kSelfCrossPromoFeed, 2)));
+  EXPECT_TRUE(logged("SelfCrossPromo: Failded to load image"));
+  EXPECT_EQ(server.hits("/pic0.png"), 1);  // fetched once, before the descriptor was written
 }
 
 TEST_F(VersionRule, ADamagedCacheIsReplacedByAnyDownload) {

@@ -4,7 +4,9 @@
 
 #include <chrono>
 
+#include "engine/core/Game.h"
 #include "engine/core/Object.h"
+#include "engine/platform/Http.h"
 #include "engine/ui/Image.h"
 #include "promo/descriptor/PromoFetch.h"
 #include "tests/promo/PromoFixture.h"
@@ -34,11 +36,32 @@ class FetchFaults : public test::PromoTest {
  protected:
   void SetUp() override {
     PromoTest::SetUp();
-    auto& limits = promo::PromoFetcher::of(game()).limits();
-    limits.total_timeout_ms = 600;
-    limits.max_text_bytes = 4096;
+    engine::HttpOptions http = game().http().defaults();
+    http.total_timeout_ms = 600;
+    game().http().set_defaults(http);
+    promo::PromoFetcher::of(game()).limits().max_text_bytes = 4096;
   }
 };
+
+// One HTTP policy: a promotion fetch follows as many redirects as every other request (3), not
+// a number of its own.
+TEST_F(FetchFaults, APromotionFetchFollowsTheRedirectsEveryRequestDoes) {
+  server.serve("/feed.json", "{}");
+  for (int hop = 1; hop <= 4; ++hop)
+    server.serve(
+        "/r" + std::to_string(hop),
+        Route{.status = 302, .location = hop == 1 ? "/feed.json" : "/r" + std::to_string(hop - 1)});
+  ASSERT_EQ(game().http().defaults().max_redirects, 3);
+  for (int hops : {3, 4}) {
+    SCOPED_TRACE(hops);
+    auto op = promo::fetch_text(game(), server.url("/r" + std::to_string(hops)));
+    ASSERT_TRUE(test::step_until(t, [&] { return op->is_done(); }));
+    EXPECT_EQ(op->result().ok, hops <= 3) << op->result().error;
+    if (hops > 3) {
+      EXPECT_NE(op->result().error.find("more than 3 redirects"), std::string::npos);
+    }
+  }
+}
 
 TEST_F(FetchFaults, EveryFaultFailsWithAReasonAndNoFrameWaits) {
   for (const Fault& f : faults()) {

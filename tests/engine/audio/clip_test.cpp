@@ -203,4 +203,37 @@ TEST(ClipBytes, EmptyFileIsAnError) {
   EXPECT_THROW(engine::decode_wav({}, "empty.wav"), AssetError);
 }
 
+// SDL reads more than RIFF files and trusts what a header claims; only a RIFF/WAVE file whose
+// chunks fit reaches it. A 38-byte file without "RIFF" made it allocate 4 GB.
+TEST(ClipBytes, OnlyARiffWaveFileReachesTheDecoder) {
+  const std::vector<uint8_t> canonical = pcm_wav(std::vector<int16_t>(8, 0), 44100, 2);
+  std::vector<uint8_t> headerless(canonical.begin() + 8, canonical.end());  // "WAVEfmt "...
+  const uint32_t claimed = 0xfffffff0u;
+  std::memcpy(&headerless[32], &claimed, 4);
+  headerless.resize(38);
+  std::vector<uint8_t> rifx = canonical;
+  std::memcpy(rifx.data(), "RIFX", 4);
+  std::vector<uint8_t> not_wave = canonical;
+  std::memcpy(not_wave.data() + 8, "AVI ", 4);
+  for (const auto& bytes : {headerless, rifx, not_wave,
+                            std::vector<uint8_t>(canonical.begin(), canonical.begin() + 11)}) {
+    try {
+      engine::decode_wav(bytes, "odd.wav");
+      ADD_FAILURE() << bytes.size() << " bytes decoded";
+    } catch (const AssetError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "clip 'odd.wav': not a WAV file (it must start with RIFF and WAVE)");
+    }
+  }
+}
+
+// An empty "data" chunk is a silent clip; SDL hands back no buffer for it, which must never be
+// copied from (UndefinedBehaviorSanitizer stops the fuzz target there).
+TEST(ClipBytes, AnEmptyDataChunkIsASilentClip) {
+  for (uint16_t channels : {uint16_t{1}, uint16_t{2}}) {
+    auto clip = engine::decode_wav(pcm_wav({}, 44100, channels), "silent.wav");
+    EXPECT_EQ(clip->frames(), 0u) << channels;
+  }
+}
+
 }  // namespace

@@ -7,7 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <mutex>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -199,6 +204,53 @@ TEST_F(AnalyticsTest, AQueueFileThatCannotBeOpenedKeepsEventsForTheRun) {
   a.set_upload(&http_, collector_.url());
   settle(a, 0);
   EXPECT_EQ(collector_.names(), std::vector<std::string>{"kept"});
+}
+
+// A queue file SQLite calls damaged goes aside with its bytes, as the settings store's does; the
+// fresh queue then keeps this run's events for the next run (before, each run kept only its own).
+TEST_F(AnalyticsTest, ADamagedQueueFileIsMovedAsideAndAFreshOneKeepsEvents) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> damage;
+  };
+  const std::vector<Case> cases = {
+      {"not a database",
+       [](const std::filesystem::path& f) {
+         std::ofstream(f, std::ios::binary) << std::string(4096, 'x');
+       }},
+      {"a damaged page",
+       [this](const std::filesystem::path& f) {
+         {
+           Analytics a(log_);
+           a.open_queue(f);
+           for (int i = 0; i < 200; ++i) a.log_event(std::string(200, 'e'), {});
+         }
+         std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
+         io.seekp(4096);  // the table's pages, after the header page
+         io << std::string(3 * 4096, '\xee');
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const auto file = dir.path() / "analytics.db";
+    c.damage(file);
+    std::ifstream before_in(file, std::ios::binary);
+    const std::string before(std::istreambuf_iterator<char>(before_in), {});
+    {
+      Analytics a(log_);
+      a.open_queue(file);
+      a.log_event("kept", {});
+      EXPECT_NE(log_.lines().back().find("is damaged; moved it to"), std::string::npos)
+          << log_.lines().back();
+    }
+    std::ifstream aside_in(dir.path() / "analytics.db.damaged-1", std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(aside_in), {}) == before)
+        << "the damaged file went aside unchanged";
+    Analytics next(log_);
+    next.open_queue(file);
+    EXPECT_EQ(next.queued(), 1) << "the event of the run that found the damage was kept";
+  }
 }
 
 }  // namespace

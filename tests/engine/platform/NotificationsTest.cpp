@@ -5,6 +5,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
+
 #include "tests/engine/platform/TempDir.h"
 #include "tests/support/EnvOverride.h"
 
@@ -30,11 +37,16 @@ TEST(NotificationsTest, TheDesktopCommandPassesEveryTextAsOneArgument) {
     const char* title;
     const char* text;
     const char* on_active;
+    const char* title_sent = title;
+    const char* text_sent = text;
   } cases[] = {
       {86'400'000, "Your robot misses you!", "Come back and build", "--on-active=86400s"},
       {200, "--help", "-u critical", "--on-active=1s"},  // never less than a second
-      {-5000, "$(rm -rf ~)", "a; b | c && 'd' \"e\"", "--on-active=1s"},  // already due
-      {1500, "", "", "--on-active=2s"},                                   // rounded up
+      // Already due; systemd would expand "$..." itself, so every "$" goes doubled.
+      {-5000, "$(rm -rf ~)", "a; b | c && 'd' \"e\"", "--on-active=1s", "$$(rm -rf ~)"},
+      {60'000, "Hi $HOME", "${USER} has $5 $$", "--on-active=60s", "Hi $$HOME",
+       "$${USER} has $$5 $$$$"},
+      {1500, "", "", "--on-active=2s"},  // rounded up
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -49,8 +61,8 @@ TEST(NotificationsTest, TheDesktopCommandPassesEveryTextAsOneArgument) {
                                                "notify-send",
                                                "--app-name=Robot Workshop",
                                                "--",
-                                               c.title,
-                                               c.text};
+                                               c.title_sent,
+                                               c.text_sent};
     EXPECT_EQ(argv, expected);
   }
 }
@@ -119,6 +131,82 @@ TEST_F(NotificationsStoreTest, WithoutTheDesktopsTimerOneLineSaysSoAndEveryRecor
   ASSERT_EQ(log_.lines().size(), 1u);
   EXPECT_NE(log_.lines()[0].find("notifications are recorded but not shown"), std::string::npos);
   EXPECT_EQ(make(kNow).scheduled().size(), 2u);
+}
+
+// The whole path to the desktop: a stand-in systemd-run on PATH records the argument vector it
+// was started with, so what systemd would expand is seen as systemd would get it.
+TEST_F(NotificationsStoreTest, TheDesktopTimerGetsTheTextsWithEveryDollarDoubled) {
+  const auto bin = dir_.path() / "bin";
+  const auto record = dir_.path() / "argv";
+  std::filesystem::create_directories(bin);
+  std::filesystem::create_directories(dir_.path() / "run" / "systemd");
+  dir_.write("run/systemd/private", "");
+  dir_.write("bin/systemd-run", "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + record.string() +
+                                    ".tmp' && mv '" + record.string() + ".tmp' '" +
+                                    record.string() + "'\n");
+  std::filesystem::permissions(bin / "systemd-run", std::filesystem::perms::owner_all);
+  testing::write_program(bin / "notify-send", "", 0);
+  Notifications n = make(kNow);
+  {
+    test::EnvOverride path("PATH", (bin.string() + ":/usr/bin:/bin").c_str());
+    test::EnvOverride runtime("XDG_RUNTIME_DIR", (dir_.path() / "run").c_str());
+    n.set_desktop_delivery(true);
+    n.schedule({"Hello $HOME", "costs ${PRICE} or $$", 90, "", "", ""});
+  }
+  std::string got;
+  for (int i = 0; i < 500 && got.empty(); ++i) {
+    std::ifstream in(record, std::ios::binary);
+    got.assign(std::istreambuf_iterator<char>(in), {});
+    if (got.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::vector<std::string> argv;
+  for (std::size_t at = 0, end; (end = got.find('\0', at)) != std::string::npos; at = end + 1)
+    argv.push_back(got.substr(at, end - at));
+  ASSERT_GE(argv.size(), 2u) << got;
+  EXPECT_EQ(argv[argv.size() - 2], "Hello $$HOME");
+  EXPECT_EQ(argv.back(), "costs $${PRICE} or $$$$");
+  EXPECT_EQ(argv.front(), "--user");
+  EXPECT_TRUE(log_.lines().empty()) << log_.lines().front();
+}
+
+// The file is read as every other file from outside is: bounded in size and nesting, and a
+// problem said in our words with where it is, never the JSON library's own text.
+TEST_F(NotificationsStoreTest, AFileTooLargeTooDeepOrOfTheWrongShapeIsForgottenInPlainWords) {
+  const std::string good_entry =
+      R"({"id": 1, "title": "t", "text": "x", "delay": 1, "smallIcon": "", "largeIcon": "",
+         "data": "", "dueUnixMs": 1900000000000})";
+  struct Case {
+    std::string what;
+    std::string text;
+    std::string said;
+  } cases[] = {
+      {"too large",
+       "{\"pending\": [], \"nextId\": 1, \"pad\": \"" +
+           std::string(Notifications::kMaxFileBytes, 'p') + "\"}",
+       "larger than the limit of 1 MB"},
+      {"too deep",
+       "{\"pending\": [], \"nextId\": 1, \"x\": " + std::string(300, '[') + std::string(300, ']') +
+           "}",
+       "nest deeper than"},
+      {"a title that is a number",
+       R"({"nextId": 2, "pending": [{"id": 1, "title": 5, "text": "x", "delay": 1,
+           "smallIcon": "", "largeIcon": "", "data": "", "dueUnixMs": 1900000000000}]})",
+       "/pending/0/title: not a text"},
+      {"no next id", "{\"pending\": [" + good_entry + "]}", "\"nextId\" is missing"},
+      {"an id out of range", R"({"nextId": 1e30, "pending": []})", "/nextId: not a whole number"},
+      {"a list that is not one", R"({"nextId": 1, "pending": {}})", "/pending: not a list"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t before = log_.lines().size();
+    dir_.write("notifications.json", c.text);
+    Notifications n = make(kNow);
+    EXPECT_TRUE(n.scheduled().empty());
+    ASSERT_EQ(log_.lines().size(), before + 1);
+    const std::string& line = log_.lines().back();
+    EXPECT_NE(line.find(c.said), std::string::npos) << line;
+    EXPECT_EQ(line.find("json.exception"), std::string::npos) << line;
+  }
 }
 
 }  // namespace

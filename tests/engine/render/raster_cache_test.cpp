@@ -2,12 +2,18 @@
 // a changed file or size misses, a damaged entry is a miss and never wrong pixels, and nothing is
 // written before the run allows it.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
+#include "engine/platform/DiskSpace.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RasterCache.h"
 #include "tests/support/TempDir.h"
@@ -91,6 +97,71 @@ TEST(RasterCache, NothingIsWrittenUntilWritesAreAllowed) {
   EXPECT_EQ(entries(dir / "cache"), 1u);
   engine::load_image_file(kCoin, "art/coin.svg", 32, 32, &cache);
   EXPECT_EQ(cache.hits(), 1);
+}
+
+// A cache only saves time: with less than the margin left on the disk after the write, or at
+// its cap, nothing is written and the pixels are simply made again next time.
+TEST_F(RasterCaching, NothingIsWrittenThatWouldEatTheLastFreeSpaceOrPassTheCap) {
+  std::uint64_t free_bytes = engine::kKeepFreeBytes + 1000;  // less than one entry above the margin
+  cache.set_free_space_probe([&](const std::filesystem::path&) { return free_bytes; });
+  engine::load_image_file(kCoin, "art/coin.svg", 64, 64, &cache);
+  EXPECT_EQ(cache.writes(), 0);
+  cache.set_free_space_probe([](const std::filesystem::path&) { return std::nullopt; });
+  engine::load_image_file(kCoin, "art/coin.svg", 64, 64, &cache);
+  EXPECT_EQ(cache.writes(), 0) << "a disk that cannot be asked counts as full";
+  free_bytes = std::uint64_t{1} << 40;
+  cache.set_free_space_probe([&](const std::filesystem::path&) { return free_bytes; });
+  engine::load_image_file(kCoin, "art/coin.svg", 64, 64, &cache);
+  EXPECT_EQ(cache.writes(), 1);
+  EXPECT_EQ(entries(cache_dir), 1u);
+
+  // A directory already at the cap (a sparse file takes no real space) takes nothing more.
+  engine::RasterCache full;
+  const auto full_dir = dir / "full";
+  std::filesystem::create_directories(full_dir);
+  std::ofstream(full_dir / "big.rgba").close();
+  std::filesystem::resize_file(full_dir / "big.rgba", engine::RasterCache::kMaxBytes - 100);
+  full.set_directory(full_dir);
+  full.allow_writes();
+  full.set_free_space_probe([&](const std::filesystem::path&) { return free_bytes; });
+  engine::load_image_file(kCoin, "art/coin.svg", 64, 64, &full);
+  EXPECT_EQ(full.writes(), 0);
+  EXPECT_EQ(entries(full_dir), 1u);
+}
+
+// A real nearly full disk (a 1 MB tmpfs with 192 KB free, as a family's phone might be): the
+// rasters of a scene must leave the room a purchase needs. Mounting needs root.
+TEST(RasterCacheOnAFullDisk, ThePurchaseAfterTheRastersIsKept) {
+  test::TempDir dir{"rw-raster-disk"};
+  const auto disk = dir / "disk";
+  std::filesystem::create_directories(disk);
+  if (geteuid() != 0 || mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+  struct Unmount {
+    std::filesystem::path at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  engine::Log log;
+  log.set_stderr(false);
+  auto store = engine::SettingsStore::open(disk / "settings.db", log);
+  ASSERT_TRUE(store->set_int("HighsSore", 300));
+  // Fill the disk up to 192 KB free.
+  const auto free_now = engine::free_disk_bytes(disk).value_or(0);
+  ASSERT_GT(free_now, 192u << 10);
+  std::ofstream filler(disk / "photos.bin", std::ios::binary);
+  filler << std::string(free_now - (192u << 10), 'p');
+  filler.close();
+  engine::RasterCache cache;
+  cache.set_directory(disk / "cache" / "raster");
+  cache.allow_writes();
+  // Largest first, then smaller ones into what is left, as a scene's many sizes would.
+  for (int side = 160; side >= 12; side -= 4)
+    engine::load_image_file(kCoin, "art/coin.svg", side, side, &cache);
+  EXPECT_EQ(cache.writes(), 0);
+  engine::SettingsStore::Batch purchase;
+  purchase.set_int("HighsSore", 100).set_int("Lock_Robot", 1);
+  EXPECT_TRUE(store->commit(purchase)) << "the rasters took the space of the purchase";
+  EXPECT_EQ(store->get_int("Lock_Robot", 0), 1);
 }
 
 }  // namespace

@@ -139,7 +139,11 @@ TEST_F(Share, TwoSharesInOneVisitOfferOnlyTheirOwnPicture) {
   EXPECT_TRUE(fs::exists(folder() / "TempImages202435_9730.png"));
 }
 
-TEST_F(Share, ACaptureWithTheSameNameReplacesTheEarlierFile) {
+// The name repeats (12 January 11:05:09 and 2 November 01:15:09; any two shares in one second):
+// the later picture gets a suffix and the earlier one, and a stranger's file, stay as they were.
+TEST_F(Share, ACaptureWithATakenNameKeepsTheEarlierFileAndGetsASuffix) {
+  fs::create_directories(folder());
+  std::ofstream(folder() / "TempImages2024112_1159-3.png") << "not ours";
   clock_time = at(2024, 1, 12, 11, 5, 9);
   service().TakeScreenShot(nullptr, nullptr);
   g.step(2);
@@ -147,12 +151,19 @@ TEST_F(Share, ACaptureWithTheSameNameReplacesTheEarlierFile) {
   clock_time = at(2024, 11, 2, 1, 15, 9);
   service().TakeScreenShot(nullptr, nullptr);
   g.step(2);
-  std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(folder())) files.push_back(e.path());
-  ASSERT_EQ(files.size(), 1u);
-  EXPECT_EQ(files[0].filename(), "TempImages2024112_1159.png");
-  // The later capture (no toolbar: the background) is the one on disk.
-  EXPECT_EQ(read_png(files[0])->pixel(640, 360)[0], 0x10);
+  service().TakeScreenShot(nullptr, nullptr);  // the same second again
+  g.step(2);
+  const auto recorded = shares();
+  ASSERT_EQ(recorded.size(), 3u);
+  const fs::path first = folder() / "TempImages2024112_1159.png";
+  EXPECT_EQ(recorded[0]["files"][0], first.string());
+  EXPECT_EQ(recorded[1]["files"][0], (folder() / "TempImages2024112_1159-2.png").string());
+  EXPECT_EQ(recorded[2]["files"][0], (folder() / "TempImages2024112_1159-4.png").string());
+  // The first capture (toolbar red) is still the first file; the later ones show the background.
+  EXPECT_GT(read_png(first)->pixel(640, 360)[0], 200);
+  EXPECT_EQ(read_png(recorded[1]["files"][0].get<std::string>())->pixel(640, 360)[0], 0x10);
+  std::ifstream stranger(folder() / "TempImages2024112_1159-3.png");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stranger), {}), "not ours");
 }
 
 TEST_F(Share, TheObjectToHideIsHiddenForTwoFramesAndBackBeforeTheSheetOpens) {

@@ -71,6 +71,8 @@ TEST_F(RunServicesTest, FetchedValuesAreKeptForTheNextOfflineRun) {
 
 TEST_F(RunServicesTest, AnalyticsOfARunReachTheConfiguredAddress) {
   auto t = run();
+  // The game holds analytics until the privacy acceptance; this run's parent has accepted.
+  t->game().analytics().consent_given(0);
   t->game().analytics().log_event("NotificationSent", {{"count", "3"}}, 1);
   ASSERT_TRUE(engine::testing::poll_until([&] { t->step(); },
                                           [&] { return t->game().analytics().queued() == 0; }));

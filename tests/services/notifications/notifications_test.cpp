@@ -51,8 +51,9 @@ TEST(Notifications, FirstFocusLossSchedulesEveryEntryOnceWithItsDelay) {
   g.focus(true);  // regaining focus does nothing
   EXPECT_TRUE(g.scheduled().empty());
 
+  // Due times are on the game's wall clock (a headless game's runs from a fixed instant).
   const int64_t before = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
+                             g.game().wall_clock().now().time_since_epoch())
                              .count();
   g.focus(false);
   ASSERT_EQ(g.scheduled().size(), 3u);

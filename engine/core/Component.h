@@ -69,6 +69,15 @@ class Component {
   // Adds this type's entries to its record in the state dump ("color", "text", ...).
   virtual void write_state(nlohmann::json& /*out*/) const {}
 
+  // A field value this component would refuse at run time, as its fields stand after loading:
+  // the field's name and the problem, or an empty field name when all is well. The scene check
+  // reports these, so a file the game would only refuse while a child plays fails `--check`.
+  struct RefusedValue {
+    std::string field;
+    std::string problem;
+  };
+  virtual RefusedValue refused_value() const { return {}; }
+
   // Routines run on this component and stop when its object is deactivated or destroyed.
   RoutineHandle start_routine(Routine<> routine, std::string_view label = {});
   void stop_routine(const RoutineHandle& handle);

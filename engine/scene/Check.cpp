@@ -27,15 +27,20 @@ ParsedScene parse_build_scene(const BuildScene& entry, const std::filesystem::pa
 
 int check_build(const BuildList& build, const TypeRegistry& types, AssetCache& assets,
                 std::ostream& err) {
+  int status = 0;
   for (const BuildScene& entry : build.scenes()) {
     try {
-      parse_build_scene(entry, assets.root(), types, assets);
+      for (const LoadError& refused :
+           parse_build_scene(entry, assets.root(), types, assets).refused) {
+        err << refused.what() << '\n';
+        status = 2;
+      }
     } catch (const LoadError& e) {
       err << e.what() << '\n';
       return 2;
     }
   }
-  return 0;
+  return status;
 }
 
 }  // namespace engine

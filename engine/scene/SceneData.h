@@ -16,6 +16,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Math.h"
+#include "engine/scene/LoadError.h"
 
 namespace engine {
 
@@ -62,6 +63,9 @@ struct ParsedScene {
   // Every asset the fields name, decoded while parsing; holding them here keeps a release of
   // unused assets between parsing and activation from dropping them.
   std::map<std::string, std::shared_ptr<Asset>> assets;
+  // Well-formed values that a component would refuse once the game runs (a negative price):
+  // the game copes with them, but `--check` reports them.
+  std::vector<LoadError> refused;
 
   // "/Root/Child" among the scene's objects or "@Template/Child" among its templates: the first
   // match in file order. Null when the path names nothing.

@@ -254,8 +254,17 @@ class SceneParser {
           fail(f.pointer, e.what());
         }
       }
+      refuse(node.components[i], target.refused_value());
     }
     for (auto& ch : node.children) check_values(*ch, ctx);
+  }
+
+  void refuse(const ComponentDescription& description, const Component::RefusedValue& refused) {
+    if (refused.field.empty()) return;
+    std::string at = description.pointer;
+    for (auto& f : description.fields)
+      if (f.field->name() == refused.field) at = f.pointer;
+    scene_.refused.emplace_back(scene_.file, at, refused.problem);
   }
 
   std::shared_ptr<Asset> decode(const std::string& kind, const json& description) {

@@ -105,7 +105,12 @@ bool CacheApply::stage(int index, std::string_view bytes) {
 
 bool CacheApply::commit(const std::string& descriptor_text, int count) {
   json install = json::array(), remove = json::array();
-  for (int i = 0; i < count; ++i) (staged_.count(i) ? install : remove).push_back(i);
+  for (int i = 0; i < count; ++i) {
+    if (staged_.count(i))
+      install.push_back(i);
+    else if (!kept_.count(i))
+      remove.push_back(i);
+  }
   for (int i : pictures_in(dir_, feed_, "")) {
     if (i >= count) remove.push_back(i);
   }
@@ -160,6 +165,16 @@ void CacheApply::recover(const fs::path& dir, const FeedNames& feed, engine::Log
   }
   log.warning(std::string(feed.prefix) + ": could not finish an interrupted update (" + problem +
               "); trying again at the next start");
+}
+
+bool same_picture(const CrossPromoDescriptor* old, const CrossPromoDescriptor& incoming,
+                  int index) {
+  if (!old || index < 0 || index >= static_cast<int>(old->Items.size()) ||
+      index >= static_cast<int>(incoming.Items.size()))
+    return false;
+  const AppItem& was = old->Items[index];
+  const AppItem& now = incoming.Items[index];
+  return was.Id && was.IconUrl && was.Id == now.Id && was.IconUrl == now.IconUrl;
 }
 
 }  // namespace promo

@@ -27,9 +27,12 @@ class CacheApply {
   // The new picture of entry `index`; false when it cannot be written or would leave the disk
   // with less than engine::kKeepFreeBytes free (the entry then has none).
   bool stage(int index, std::string_view bytes);
+  // Entry `index` keeps its cached picture when it has no staged one: the old list had the same
+  // app with the same picture address there, so a failed download leaves that picture, not a hole.
+  void keep(int index) { kept_.insert(index); }
   // Makes `descriptor_text` (of `count` entries) the cache: staged pictures replace their files,
-  // entries without a staged picture lose theirs (never keeping another app's), pictures past
-  // the new list go. False, with the cache as it was, when the journal cannot be written.
+  // entries without a staged or kept picture lose theirs (never keeping another app's), pictures
+  // past the new list go. False, with the cache as it was, when the journal cannot be written.
   bool commit(const std::string& descriptor_text, int count);
 
   // At start, before the settings file is read: finishes an apply a kill interrupted, or drops
@@ -45,6 +48,11 @@ class CacheApply {
   std::filesystem::path dir_;
   const FeedNames& feed_;
   std::set<int> staged_;
+  std::set<int> kept_;
 };
+
+// Whether entry `index` of `incoming` is the app with the picture `old` had there: its cached
+// picture is still the right one (CacheApply::keep).
+bool same_picture(const CrossPromoDescriptor* old, const CrossPromoDescriptor& incoming, int index);
 
 }  // namespace promo

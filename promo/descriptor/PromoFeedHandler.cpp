@@ -105,12 +105,14 @@ engine::Routine<> PromoFeedHandler::apply_descriptor(std::string responseJson) {
   }
   // Every picture of the new list is fetched before anything of the cache changes; the cache
   // then takes the new descriptor and its pictures as one unit (CacheApply), so a kill leaves one
-  // version whole and a picture that failed leaves its entry without one, never another app's.
+  // version whole and a picture that failed leaves its entry without one, never another app's
+  // (the same app with the same picture address keeps the picture it had).
   CacheApply apply(game().data_dirs().persistent, feed_);
   for (int i = 0; i < incoming->AppsCount; ++i) {
     const std::optional<std::string> bytes = co_await download_picture(incoming->Items[i]);
     if (bytes && !apply.stage(i, *bytes))
       log_error(std::string(feed_.prefix) + ": could not write " + picture_file(i));
+    if (!bytes && same_picture(_currentDesc.get(), *incoming, i)) apply.keep(i);
   }
   if (!apply.commit(responseJson, incoming->AppsCount)) {
     log_error(std::string(feed_.prefix) + ": could not write " + settings_file() +

@@ -141,9 +141,11 @@ engine::Routine<> GifCrossPromotionHandler_Zel::updateNativeAds(std::string resp
   for (int i = 0; i < incoming->AppsCount; ++i) {
     const promo::AppItem& item = incoming->Items[i];
     if (item.Id.value_or("") == own_package_id()) continue;
-    if (const auto jpeg = co_await fetch_picture(item.IconUrl); jpeg && !apply.stage(i, *jpeg))
+    const auto jpeg = co_await fetch_picture(item.IconUrl);
+    if (jpeg && !apply.stage(i, *jpeg))
       game().log().error("NativeAds: could not write " +
                          GifCrossPromotionUtils_Zel::GetImagePath(i, persistancePath));
+    if (!jpeg && promo::same_picture(_currentDesc.get(), *incoming, i)) apply.keep(i);
   }
   if (!apply.commit(responseJson, incoming->AppsCount)) {
     game().log().error("NativeAds: could not write " + settings + "; the cached descriptor stays");

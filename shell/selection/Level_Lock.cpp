@@ -21,13 +21,18 @@ bool Level_Lock::bought() const {
   return game().settings().get_int(object().name(), 0) == kBought;
 }
 
+engine::Component::RefusedValue Level_Lock::refused_value() const {
+  if (_CoinToUnlock >= 0) return {};
+  return {"_CoinToUnlock", "_CoinToUnlock " + std::to_string(_CoinToUnlock) +
+                               " is negative; the lock stays closed instead of giving coins"};
+}
+
 bool Level_Lock::price_valid() {
-  if (_CoinToUnlock >= 0) return true;
+  const RefusedValue refused = refused_value();
+  if (refused.field.empty()) return true;
   if (!price_reported_) {
     price_reported_ = true;
-    game().log().error("Level_Lock " + object().path() + ": _CoinToUnlock " +
-                       std::to_string(_CoinToUnlock) +
-                       " is negative; the lock stays closed instead of giving coins");
+    game().log().error("Level_Lock " + object().path() + ": " + refused.problem);
   }
   return false;
 }

@@ -40,6 +40,7 @@ class Level_Lock : public engine::Component {
   bool bought() const;
   // A negative price would pay the child for an unlock; such a lock never opens for coins.
   bool price_valid();
+  RefusedValue refused_value() const override;
   void open_lock();
   void tell_not_saved();
   void set_parent_button(bool enabled);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -234,6 +235,37 @@ TEST_F(Cli, CheckValidatesEveryBuildScene) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err.find("b.scene.json"), std::string::npos) << bad.err;
   EXPECT_NE(bad.err.find("NoSuchComponent"), std::string::npos) << bad.err;
+  EXPECT_FALSE(fs::exists(data()));
+}
+
+// A value the game would only refuse while a child plays (a negative price) fails the check,
+// every such value is named with its place, and the check still looks at the later scenes.
+TEST_F(Cli, CheckReportsEveryValueTheGameWouldRefuse) {
+  fs::create_directories(temp / "game" / "assets" / "scenes");
+  std::ofstream(temp / "game" / "assets" / "build.json")
+      << R"({"scenes": [{"index": 0, "name": "A", "file": "scenes/a.scene.json"},
+                        {"index": 1, "name": "B", "file": "scenes/b.scene.json"}]})";
+  auto lock_scene = [&](const char* name, int price) {
+    std::ofstream(temp / "game" / "assets" / "scenes" / (std::string(name) + ".scene.json"))
+        << R"({"name": ")" << (name[0] == 'a' ? "A" : "B")
+        << R"(", "objects": [{"name": "Lock", "components": [{"type": "Level_Lock", "_CoinToUnlock": )"
+        << price << "}]}]}";
+  };
+  for (const auto& [a, b, status, lines] :
+       {std::tuple{50, 20, 0, 0}, {-5, 20, 2, 1}, {-5, -1, 2, 2}}) {
+    SCOPED_TRACE(std::to_string(a) + " " + std::to_string(b));
+    lock_scene("a", a);
+    lock_scene("b", b);
+    const auto r = run({"--check"}, {.cwd = temp / "game", .env = {}});
+    EXPECT_EQ(r.status, status) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), lines) << r.err;
+    if (a < 0) {
+      EXPECT_NE(r.err.find("a.scene.json: /objects/0/components/0/_CoinToUnlock: "
+                           "_CoinToUnlock -5 is negative"),
+                std::string::npos)
+          << r.err;
+    }
+  }
   EXPECT_FALSE(fs::exists(data()));
 }
 

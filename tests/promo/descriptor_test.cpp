@@ -138,15 +138,23 @@ TEST_F(VersionRule, HigherVersionWithAShorterListReplacesTheCacheExactly) {
 
 // A newer list whose second picture is refused: that entry has no picture rather than the one
 // the previous app at its index had, and the descriptor arrives with the pictures that came.
+// A picture that cannot be fetched: a new app in that place is left without one, never with
+// the picture of the app it replaced; the same app with the same picture address keeps its own.
 TEST_F(VersionRule, ARefusedPictureLeavesItsNewEntryWithoutThePreviousAppsPicture) {
   write_cache(promo::kSelfCrossPromoFeed, test::descriptor(server, 3, 3), 3);
-  server.serve("/pic1.png", test::FeedServer::Route{.status = 404});
-  server.serve("/self.json", test::descriptor(server, 4, 3));
+  nlohmann::json next = nlohmann::json::parse(test::descriptor(server, 4, 3));
+  next["AppsList-Android"][1] = {
+      {"AppTitle", "New App"}, {"IconUrl", server.url("/new1.png")}, {"Id", "com.other.newapp"}};
+  server.serve("/new1.png", test::FeedServer::Route{.status = 404});
+  server.serve("/pic2.png", test::FeedServer::Route{.status = 404});
+  server.serve("/self.json", next.dump());
   open_panel();
-  EXPECT_EQ(test::read_file(settings(promo::kSelfCrossPromoFeed)), test::descriptor(server, 4, 3));
+  EXPECT_EQ(test::read_file(settings(promo::kSelfCrossPromoFeed)), next.dump());
   EXPECT_TRUE(std::filesystem::exists(cached(promo::kSelfCrossPromoFeed, 0)));
-  EXPECT_FALSE(std::filesystem::exists(cached(promo::kSelfCrossPromoFeed, 1)));
-  EXPECT_TRUE(std::filesystem::exists(cached(promo::kSelfCrossPromoFeed, 2)));
+  EXPECT_FALSE(std::filesystem::exists(cached(promo::kSelfCrossPromoFeed, 1)))
+      << "a new app never shows the picture of the one it replaced";
+  EXPECT_TRUE(std::filesystem::exists(cached(promo::kSelfCrossPromoFeed, 2)))
+      << "the same app at the same address keeps its picture";
   EXPECT_TRUE(logged("SelfCrossPromo: Failded to load image"));
   EXPECT_EQ(server.hits("/pic0.png"), 1);  // fetched once, before the descriptor was written
 }

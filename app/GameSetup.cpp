@@ -3,12 +3,22 @@
 // that register hit testers, render before UI).
 #include "app/GameSetup.h"
 
+#include "app/Identity.h"
 #include "app/Registration.h"
 #include "app/SceneStart.h"
 #include "engine/anim/Install.h"
 #include "engine/audio/Install.h"
 #include "engine/input/Install.h"
 #include "engine/physics/Install.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/DataDirs.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/Network.h"
+#include "engine/platform/Notifications.h"
+#include "engine/platform/RemoteConfig.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/Install.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/sdk/Install.h"
@@ -49,7 +59,7 @@ void apply_platform_config(engine::Game& game, const RunOptions& options,
   if (config.device_model) info.model = *config.device_model;
   if (config.os_text) info.os = *config.os_text;
   if (config.api_level) info.api_level = *config.api_level;
-  if (config.package_id) info.package_id = *config.package_id;
+  info.package_id = config.package_id.value_or(kIdentity.package_id);
   info.logs_enabled = config.logs_enabled;
   game.device().set_info(std::move(info));
   game.network().configure(config.network, config.ping_reply_ms);
@@ -70,6 +80,7 @@ void apply_platform_config(engine::Game& game, const RunOptions& options,
   // desktop's timer; every run records them.
   game.links().set_launch(!options.headless);
   game.notifications().set_desktop_delivery(!options.headless);
+  game.notifications().set_app_name(kIdentity.display_name);
 }
 
 void install_modules(engine::Game& game, const RunOptions& options,
@@ -82,6 +93,7 @@ void install_modules(engine::Game& game, const RunOptions& options,
   engine::install_render(
       game,
       engine::RenderOptions{.headless = options.headless,
+                            .title = kIdentity.display_name,
                             .fullscreen = options.fullscreen,
                             .icon = (asset_root(options) / "art" / "colour_robot.svg").string()});
   engine::install_ui(game);
@@ -104,8 +116,9 @@ std::unique_ptr<engine::Game> build_game(const RunOptions& options,
   // written there only once open_storage has opened the directory.
   engine::RenderSystem& render = game->require<engine::RenderSystem>();
   try {
-    const auto dir =
-        options.data_dir.empty() ? engine::DataDirs::default_persistent() : options.data_dir;
+    const auto dir = options.data_dir.empty()
+                         ? engine::DataDirs::default_persistent(kIdentity.data_dir_name)
+                         : options.data_dir;
     render.raster_cache().set_directory(engine::DataDirs{dir}.cache() / "raster");
   } catch (const std::exception&) {
     // No home directory: open_storage says so; the rasters are simply made each run.
@@ -115,8 +128,9 @@ std::unique_ptr<engine::Game> build_game(const RunOptions& options,
 
 void open_storage(engine::Game& game, const RunOptions& options) {
   engine::DataDirs& dirs = game.data_dirs();
-  dirs.persistent =
-      options.data_dir.empty() ? engine::DataDirs::default_persistent() : options.data_dir;
+  dirs.persistent = options.data_dir.empty()
+                        ? engine::DataDirs::default_persistent(kIdentity.data_dir_name)
+                        : options.data_dir;
   try {
     dirs.ensure();
   } catch (const std::filesystem::filesystem_error& e) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/Keys.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/Text.h"
 #include "games/runner/Create_run.h"
 #include "games/runner/RunMain_Controller.h"
-#include "shell/settings/Keys.h"
 #include "shell/tweens/Play2.h"
 #include "shell/tweens/Translate.h"
 

@@ -12,6 +12,7 @@
 #include "ads/config/AssignAdIds_Zel.h"
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/sdk/AdMob.h"
 #include "engine/sdk/AdNetworks.h"
 #include "engine/sdk/IronSource.h"

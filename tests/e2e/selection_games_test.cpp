@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/platform/SettingsStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/TestGame.h"

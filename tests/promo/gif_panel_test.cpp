@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Object.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/Network.h"
 #include "engine/ui/RawImage.h"
 #include "promo/panels/MoreGamesForCrossPromo_Zel.h"
 #include "promo/panels/ShowCrossPromotion_Zel.h"

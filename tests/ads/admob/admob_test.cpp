@@ -5,6 +5,7 @@
 
 #include "ads/admob/IntitializeAdmobAds_Zel.h"
 #include "ads/config/AdsInitilizer.h"
+#include "engine/platform/SettingsStore.h"
 #include "tests/ads/AdStack.h"
 
 namespace {
@@ -123,7 +124,6 @@ TEST(AdmobChildSafety, EveryRequestCarriesTheUnderAgeTagAndNonPersonalisedExtra)
       EXPECT_EQ(r["tagForUnderAgeOfConsent"], c.family) << r.dump();
       EXPECT_EQ(r["extras"]["npa"], r["at"].get<double>() < chosen_at ? "1" : c.npa) << r.dump();
     }
-    AdsInitilizer::PersonlizedAds = false;
   }
 }
 

@@ -16,12 +16,13 @@ endfunction()
 
 # rw_test(NAME SOURCES ... DEPS ...): a GoogleTest program registered with CTest.
 # Tests run with the repository as working directory so fixture paths are stable, started by
-# CTest or by hand from anywhere (tests/support/RunFromSource.cpp).
+# CTest or by hand from anywhere (rw_test_in_source, tests/support/RunFromSource.cpp).
 function(rw_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/RunFromSource.cpp)
+  add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} rw_test_in_source GTest::gtest GTest::gtest_main
+                                        Threads::Threads)
   target_compile_definitions(${name} PRIVATE RW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              RW_BINARY_DIR="${PROJECT_BINARY_DIR}")
   include(GoogleTest)

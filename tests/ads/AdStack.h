@@ -47,9 +47,7 @@ class AdStack {
   }
   void call(const std::string& path, const std::string& type, const std::string& op,
             const engine::Value& arg = {}) {
-    engine::Object* o = game_.find(path);
-    if (!o) throw std::runtime_error("AdStack: no object at " + path);
-    engine::Component* c = o->get_component(type);
+    engine::Component* c = game_.at(path).get_component(type);
     if (!c) throw std::runtime_error("AdStack: no " + type + " at " + path);
     c->type().find_op(op)->call(*c, arg);
   }

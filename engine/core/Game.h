@@ -22,7 +22,7 @@ namespace engine {
 class TypeRegistry;
 // The platform services: a file that uses one includes its header (engine/platform/<Name>.h).
 class Analytics;
-class DataDirs;
+struct DataDirs;
 class Device;
 class Http;
 class Links;

@@ -3,6 +3,7 @@
 // that register hit testers, render before UI).
 #include "app/GameSetup.h"
 
+#include "app/Identity.h"
 #include "app/Registration.h"
 #include "app/SceneStart.h"
 #include "engine/anim/Install.h"
@@ -10,6 +11,15 @@
 #include "engine/input/Install.h"
 #include "engine/physics/Install.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/DataDirs.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/Network.h"
+#include "engine/platform/Notifications.h"
+#include "engine/platform/RemoteConfig.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/Install.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/sdk/Install.h"
@@ -72,7 +82,7 @@ void apply_platform_config(engine::Game& game, const RunOptions& options,
   if (config.device_model) info.model = *config.device_model;
   if (config.os_text) info.os = *config.os_text;
   if (config.api_level) info.api_level = *config.api_level;
-  if (config.package_id) info.package_id = *config.package_id;
+  info.package_id = config.package_id.value_or(kIdentity.package_id);
   info.logs_enabled = config.logs_enabled;
   game.device().set_info(std::move(info));
   game.network().configure(config.network, config.ping_reply_ms);
@@ -93,6 +103,7 @@ void apply_platform_config(engine::Game& game, const RunOptions& options,
   // desktop's timer; every run records them.
   game.links().set_launch(!options.headless);
   game.notifications().set_desktop_delivery(!options.headless);
+  game.notifications().set_app_name(kIdentity.display_name);
 }
 
 void install_modules(engine::Game& game, const RunOptions& options,
@@ -103,6 +114,7 @@ void install_modules(engine::Game& game, const RunOptions& options,
   // Render registers the screen locator (world positions through the main camera); UI then adds
   // its hit tester (priority 0) and widens the locator to rectangles.
   engine::install_render(game, engine::RenderOptions{.headless = options.headless,
+                                                     .title = kIdentity.display_name,
                                                      .fullscreen = options.fullscreen,
                                                      .icon = window_icon(options)});
   engine::install_ui(game);
@@ -131,8 +143,9 @@ std::unique_ptr<engine::Game> build_game(const RunOptions& options,
   if (const auto shipped = shipped_raster_dir(options); !shipped.empty())
     render.raster_cache().set_shipped(std::make_shared<engine::ShippedRasters>(shipped));
   try {
-    const auto dir =
-        options.data_dir.empty() ? engine::DataDirs::default_persistent() : options.data_dir;
+    const auto dir = options.data_dir.empty()
+                         ? engine::DataDirs::default_persistent(kIdentity.data_dir_name)
+                         : options.data_dir;
     render.raster_cache().set_directory(engine::DataDirs{dir}.cache() / "raster");
   } catch (const std::exception&) {
     // No home directory: open_storage says so; the rasters are simply made each run.
@@ -176,8 +189,9 @@ void sweep_partial_files(engine::Game& game, const engine::DataDirs& dirs) {
 
 void open_storage(engine::Game& game, const RunOptions& options) {
   engine::DataDirs& dirs = game.data_dirs();
-  dirs.persistent =
-      options.data_dir.empty() ? engine::DataDirs::default_persistent() : options.data_dir;
+  dirs.persistent = options.data_dir.empty()
+                        ? engine::DataDirs::default_persistent(kIdentity.data_dir_name)
+                        : options.data_dir;
   const std::string cache_problem = make_data_dirs(dirs);
   // Taken before the log file opens, so a second copy leaves the running one's files alone; the
   // store joins this lock and keeps it for the rest of the run.

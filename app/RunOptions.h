@@ -17,7 +17,7 @@ inline constexpr double kMaxRunSeconds = 3600;
 
 struct RunOptions {
   bool headless = false;
-  // Empty: $XDG_DATA_HOME/robot-workshop (engine::DataDirs::default_persistent).
+  // Empty: $XDG_DATA_HOME/robot-workshop (engine::DataDirs::default_persistent, app/Identity.h).
   std::filesystem::path data_dir;
   // Platform configuration file; empty: config/desktop.json (see resolve_default_path).
   std::filesystem::path config;

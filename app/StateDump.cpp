@@ -7,8 +7,15 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "app/SceneStart.h"
 #include "engine/core/Game.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/Notifications.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/ShareSheet.h"
 
 namespace app {
 

@@ -14,6 +14,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Game.h"
 #include "engine/input/Input.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/TestGame.h"
 

@@ -11,7 +11,7 @@
 #include "services/popups/PopupHandler_Zel.h"
 #include "services/popups/PrivacyPanel_Zel.h"
 #include "services/popups/RateUsCheckObj.h"
-#include "shell/settings/Keys.h"
+#include "common/Keys.h"
 
 void register_engagement_types(engine::Game& game) {
   engine::TypeRegistry& types = game.types();

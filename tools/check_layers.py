@@ -7,7 +7,12 @@ library with rw_library(NAME ... DEPS ...). This check fails when:
   - a module links a project library that is listed after it (the order rule);
   - a source file includes a header of a module its library does not link, directly or through
     the libraries it links (a dependency nobody declared);
-  - anything under engine/ includes a header of the game (shell, games, ads, promo, services, app).
+  - anything under engine/ includes a header of the game (shell, games, ads, promo, services, app);
+  - the modules of one top-level folder are not listed together (every folder is one floor, and
+    the floors are in the order their folders first appear in RW_MODULES);
+  - a source file includes a header of a folder on a higher floor (every arrow points down);
+  - a game includes another game: the games under games/ share only the modules of
+    SHARED_GAME_MODULES.
 Usage: check_layers.py [REPO]   (exit 0 when clean, 1 with one line per problem)
 """
 import pathlib
@@ -15,6 +20,27 @@ import re
 import sys
 
 GAME_ROOTS = ("shell/", "games/", "ads/", "promo/", "services/", "app/")
+# What every game may use: the phase steps of a game's controller, and the drag-and-drop part
+# placement that the robot-building and effect scenes share.
+SHARED_GAME_MODULES = ("games/phases", "games/placement")
+
+
+def folder_of(path):
+    """The top-level folder of a module or a header path ("engine", "shell", ...)."""
+    return path.split("/", 1)[0]
+
+
+def floors(order, problems):
+    """{folder: floor}, lowest first; a folder whose modules are apart is reported."""
+    floor, last = {}, None
+    for module in order:
+        folder = folder_of(module)
+        if folder in floor and folder != last:
+            problems.append(f"CMakeLists.txt: RW_MODULES lists {module} apart from the other "
+                            f"{folder}/ modules; list each folder's modules together")
+        floor.setdefault(folder, len(floor))
+        last = folder
+    return floor
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 
 
@@ -49,6 +75,7 @@ def main():
     problems = []
     order = modules_in_order(repo)
     position = {m: i for i, m in enumerate(order)}
+    floor = floors(order, problems)
     library_module, deps_of = {}, {}
     for module in order:
         cmake = repo / module / "CMakeLists.txt"
@@ -107,6 +134,16 @@ def main():
                     problems.append(f"{rel}: the engine includes the game header {target}")
                     continue
                 owner = module_of(target)
+                here, there = folder_of(module), folder_of(target)
+                if there in floor and floor[there] > floor[here]:
+                    problems.append(f"{rel}: includes {target}, but {there}/ sits above "
+                                    f"{here}/ (RW_MODULES lists it later)")
+                    continue
+                if (module.startswith("games/") and owner and owner.startswith("games/")
+                        and owner != module and owner not in SHARED_GAME_MODULES):
+                    problems.append(f"{rel}: {module} includes {target} of the game "
+                                    f"{owner}; games share only {', '.join(SHARED_GAME_MODULES)}")
+                    continue
                 if owner and owner not in reachable.get(module, {module}):
                     problems.append(f"{rel}: includes {target}, but {module} does not link "
                                     f"{owner}")

@@ -8,12 +8,13 @@
 #include "ads/config/ExceptionReport.h"
 #include "ads/config/RewardedCallback.h"
 #include "ads/ironsource/InitializeIronSource_Zel.h"
+#include "common/Keys.h"
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/sdk/AdMob.h"
 #include "engine/sdk/AdNetworks.h"
 #include "engine/time/Waits.h"
-#include "shell/settings/Keys.h"
 
 std::shared_ptr<engine::AdMobBannerView> IntitializeAdmobAds_Zel::bannerView;
 std::shared_ptr<engine::AdMobInterstitial> IntitializeAdmobAds_Zel::interstitial;

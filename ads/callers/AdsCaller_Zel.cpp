@@ -10,6 +10,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
 #include "engine/platform/Network.h"
+#include "engine/platform/RemoteConfig.h"
 
 void AdsCaller_Zel::on_enable() {
   try {

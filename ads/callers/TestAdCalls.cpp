@@ -5,14 +5,17 @@
 #include "ads/callers/AdsCaller_Zel.h"
 #include "ads/config/AssignAdIds_Zel.h"
 #include "ads/ironsource/InitializeIronSource_Zel.h"
+#include "common/Keys.h"
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/DataDirs.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/ShareSheet.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/time/Waits.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toasts.h"
-#include "shell/settings/Keys.h"
 
 void TestAdCalls::toast(const char* text, bool long_duration) {
   game().require<engine::Toasts>().show(text, long_duration);

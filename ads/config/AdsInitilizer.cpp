@@ -3,9 +3,10 @@
 #include "ads/config/AssignAdIds_Zel.h"
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/Network.h"
 #include "engine/time/Waits.h"
 
-bool AdsInitilizer::PersonlizedAds = false;
+engine::PerGame<bool> AdsInitilizer::PersonlizedAds{false};
 
 namespace {
 

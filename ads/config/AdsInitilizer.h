@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/PerGame.h"
 #include "engine/time/Routine.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ class AdsInitilizer : public engine::Component {
   static constexpr double kRetrySeconds = 30;
 
   // Personalised ads asked for ("npa" "0", consent given) when true.
-  static bool PersonlizedAds;
+  static engine::PerGame<bool> PersonlizedAds;
 
   void CallAdsNow();
   void InitlizeAdNetworks();

@@ -5,10 +5,14 @@
 
 #include "ads/config/BannerAds.h"
 #include "ads/config/ExceptionReport.h"
+#include "common/Keys.h"
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/RemoteConfig.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/time/Waits.h"
-#include "shell/settings/Keys.h"
 
 void AssignAdIds_Zel::awake() {
   try {

@@ -6,8 +6,10 @@
 
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/RemoteConfig.h"
 
-bool APICheck::IsChinaMobile = false;
+engine::PerGame<bool> APICheck::IsChinaMobile{false};
 
 namespace {
 

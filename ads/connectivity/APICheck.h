@@ -7,6 +7,7 @@
 
 #include "engine/core/ClassInstance.h"
 #include "engine/core/Component.h"
+#include "engine/core/PerGame.h"
 
 namespace engine {
 class TypeRegistry;
@@ -19,7 +20,7 @@ class APICheck : public engine::Component {
 
   static constexpr const char* kInstanceName = "APICheck";
   static inline engine::ClassInstance<APICheck> instance;
-  static bool IsChinaMobile;
+  static engine::PerGame<bool> IsChinaMobile;
 
   std::vector<std::string> DeviceNames;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/Network.h"
 #include "engine/time/Waits.h"
 
 void CheckInternetConnectivity_Zel::awake() {

@@ -7,6 +7,8 @@
 #include "ads/rewarded/LockTarget.h"
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/Network.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/ui/Toasts.h"
 
 void DestroyableInterstitialAdCaller_Zel::on_enable() {

@@ -7,6 +7,8 @@
 #include "ads/rewarded/WatchRewardedVideoAd_Zel.h"
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/Network.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toasts.h"
 

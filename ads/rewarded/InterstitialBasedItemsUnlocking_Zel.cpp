@@ -8,6 +8,8 @@
 #include "ads/connectivity/CheckInternetConnectivity_Zel.h"
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/Network.h"
+#include "engine/platform/RemoteConfig.h"
 #include "engine/ui/Toasts.h"
 
 engine::Ref<engine::Object> InterstitialBasedItemsUnlocking_Zel::callBackObjectForInter;

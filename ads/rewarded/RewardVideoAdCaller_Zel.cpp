@@ -4,12 +4,14 @@
 
 #include "ads/config/ExceptionReport.h"
 #include "ads/rewarded/WatchRewardedVideoAd_Zel.h"
+#include "common/CoinDisplay.h"
+#include "common/Keys.h"
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/Network.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toasts.h"
-#include "shell/selection/CoinDisplay.h"
-#include "shell/settings/Keys.h"
 
 void RewardVideoAdCaller_Zel::CallRewardedVideo() {
   try {

@@ -3,14 +3,13 @@
 // caller who opened it has registered for.
 #pragma once
 
+#include "ads/rewarded/WatchRewardedVideoAd_Zel.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 class TypeRegistry;
 }
-
-class WatchRewardedVideoAd_Zel;
 
 class RewardedVideoConfirmationPopup_Zel : public engine::Component {
  public:

@@ -9,6 +9,8 @@
 #include "ads/ironsource/InitializeIronSource_Zel.h"
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/Network.h"
+#include "engine/platform/RemoteConfig.h"
 #include "engine/ui/Toasts.h"
 
 void WatchRewardedVideoAd_Zel::start() {

@@ -2,7 +2,18 @@
 
 #include <chrono>
 
+#include "engine/core/PerGame.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/DataDirs.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/Network.h"
+#include "engine/platform/Notifications.h"
+#include "engine/platform/RemoteConfig.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/ShareSheet.h"
 
 namespace engine {
 
@@ -10,20 +21,30 @@ Game::Game(GameOptions options)
     : options_(std::move(options)),
       types_(std::make_unique<TypeRegistry>()),
       assets_(options_.asset_root),
-      random_(options_.seed) {
+      random_(options_.seed),
+      data_dirs_(std::make_unique<DataDirs>()),
+      links_(std::make_unique<Links>(log_)),
+      shares_(std::make_unique<ShareSheet>(log_)),
+      device_(std::make_unique<Device>()),
+      http_(std::make_unique<Http>()),
+      remote_config_(std::make_unique<RemoteConfig>(log_)),
+      analytics_(std::make_unique<Analytics>(log_)),
+      network_(std::make_unique<Network>(clock_)),
+      notifications_(std::make_unique<Notifications>(log_)) {
+  detail::reset_per_game_values();
   world_ = std::make_unique<World>(*this);
   scheduler_.set_error_handler(
       [this](const std::string& label, std::exception_ptr e) { report(label, e); });
-  http_.set_error_handler(
+  http_->set_error_handler(
       [this](const std::string& label, std::exception_ptr e) { report(label, e); });
-  network_.set_log(log_);
-  notifications_.set_clock(clock_);
-  notifications_.set_wall_clock([this] {
+  network_->set_log(log_);
+  notifications_->set_clock(clock_);
+  notifications_->set_wall_clock([this] {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                wall_clock_.now().time_since_epoch())
         .count();
   });
-  analytics_.set_wall_clock(wall_clock_);
+  analytics_->set_wall_clock(wall_clock_);
 }
 
 Game::~Game() {
@@ -35,6 +56,10 @@ Game::~Game() {
 MissingService::MissingService(const ServiceInfo& service)
     : std::logic_error("no " + std::string(service.name) + ": call " +
                        std::string(service.install_step)) {}
+
+void Game::set_settings(std::unique_ptr<SettingsStore> store) {
+  settings_ = std::move(store);
+}
 
 SettingsStore& Game::settings() {
   if (!settings_)
@@ -63,9 +88,9 @@ void Game::advance(double seconds) {
 
 void Game::run_frame() {
   // Platform results (HTTP answers, pings) land before anything of the frame can poll them.
-  http_.update();
-  network_.update();
-  analytics_.update(clock_.real_time());
+  http_->update();
+  network_->update();
+  analytics_->update(clock_.real_time());
   while (clock_.take_fixed_step())
     for (auto& s : subsystems_) s->fixed_step(Clock::kFixedStep);
   for (auto& s : subsystems_) s->input();

@@ -12,17 +12,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Subsystem.h"
 #include "engine/core/World.h"
-#include "engine/platform/Analytics.h"
-#include "engine/platform/DataDirs.h"
-#include "engine/platform/Device.h"
-#include "engine/platform/Http.h"
-#include "engine/platform/Links.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Network.h"
-#include "engine/platform/Notifications.h"
-#include "engine/platform/RemoteConfig.h"
-#include "engine/platform/SettingsStore.h"
-#include "engine/platform/ShareSheet.h"
+#include "engine/platform/PlatformConfig.h"
 #include "engine/platform/WallClock.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
@@ -30,6 +21,17 @@
 namespace engine {
 
 class TypeRegistry;
+// The platform services: a file that uses one includes its header (engine/platform/<Name>.h).
+class Analytics;
+struct DataDirs;
+class Device;
+class Http;
+class Links;
+class Network;
+class Notifications;
+class RemoteConfig;
+class SettingsStore;
+class ShareSheet;
 
 struct GameOptions {
   bool headless = true;
@@ -64,17 +66,17 @@ class Game {
   // The settings store; throws MissingService when none was given.
   SettingsStore& settings();
   bool has_settings() const { return settings_ != nullptr; }
-  void set_settings(std::unique_ptr<SettingsStore> store) { settings_ = std::move(store); }
-  DataDirs& data_dirs() { return data_dirs_; }
-  Links& links() { return links_; }
-  ShareSheet& shares() { return shares_; }
-  Device& device() { return device_; }
+  void set_settings(std::unique_ptr<SettingsStore> store);
+  DataDirs& data_dirs() { return *data_dirs_; }
+  Links& links() { return *links_; }
+  ShareSheet& shares() { return *shares_; }
+  Device& device() { return *device_; }
   // The one HTTP client; callbacks run on the main thread at the start of a frame.
-  Http& http() { return http_; }
-  RemoteConfig& remote_config() { return remote_config_; }
-  Analytics& analytics() { return analytics_; }
-  Network& network() { return network_; }
-  Notifications& notifications() { return notifications_; }
+  Http& http() { return *http_; }
+  RemoteConfig& remote_config() { return *remote_config_; }
+  Analytics& analytics() { return *analytics_; }
+  Network& network() { return *network_; }
+  Notifications& notifications() { return *notifications_; }
   // The cross-promotion descriptor addresses of the platform configuration.
   PromoFeedLinks& promo_feeds() { return promo_feeds_; }
 
@@ -137,15 +139,16 @@ class Game {
   std::unique_ptr<TypeRegistry> types_;
   AssetCache assets_;
   Random random_;
-  DataDirs data_dirs_;
-  Links links_{log_};
-  ShareSheet shares_{log_};
-  Device device_;
-  Http http_;  // before the services that hold its requests
-  RemoteConfig remote_config_{log_};
-  Analytics analytics_{log_};
-  Network network_{clock_};
-  Notifications notifications_{log_};
+  // Held apart, as the type registry is, so that the Game header names the services only.
+  std::unique_ptr<DataDirs> data_dirs_;
+  std::unique_ptr<Links> links_;
+  std::unique_ptr<ShareSheet> shares_;
+  std::unique_ptr<Device> device_;
+  std::unique_ptr<Http> http_;  // before the services that hold its requests
+  std::unique_ptr<RemoteConfig> remote_config_;
+  std::unique_ptr<Analytics> analytics_;
+  std::unique_ptr<Network> network_;
+  std::unique_ptr<Notifications> notifications_;
   PromoFeedLinks promo_feeds_;
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<World> world_;

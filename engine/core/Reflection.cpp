@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Game.h"
 
 namespace engine {
@@ -277,7 +279,137 @@ nlohmann::json object_json(const Object* o) {
   return o ? nlohmann::json(o->path()) : nullptr;
 }
 
+void write_int(int value, nlohmann::json& out) {
+  out = value;
+}
+
+void write_object(const Object* o, nlohmann::json& out) {
+  out = object_json(o);
+}
+
+void write_asset(const Asset* a, nlohmann::json& out) {
+  out = a ? nlohmann::json(a->path) : nlohmann::json();
+}
+
+std::size_t list_size(const nlohmann::json& j) {
+  if (!j.is_array()) throw FieldError("expected a list");
+  return j.size();
+}
+
+const nlohmann::json& list_element(const nlohmann::json& j, std::size_t i) {
+  return j[i];
+}
+
+void start_list(nlohmann::json& out) {
+  out = nlohmann::json::array();
+}
+
+nlohmann::json& append_element(nlohmann::json& list) {
+  list.push_back(nullptr);
+  return list.back();
+}
+
+Component* read_component_ref(const nlohmann::json& j, LoadContext& ctx,
+                              const std::function<bool(const Component&)>& matches,
+                              std::type_index type) {
+  if (j.is_null()) return nullptr;
+  if (!j.is_string()) throw FieldError("expected an object path such as \"/Canvas/Button\"");
+  return ctx.resolve_component(j.get<std::string>(), matches, registered_name(ctx.types(), type));
+}
+
+std::shared_ptr<Asset> read_asset(const nlohmann::json& j, LoadContext& ctx, const char* kind) {
+  if (j.is_null()) return nullptr;
+  return ctx.load_asset(kind, j);
+}
+
 }  // namespace detail
+
+// ---- field codecs of the plain member types --------------------------------------------------
+
+void FieldCodec<bool>::read(bool& m, const nlohmann::json& j, LoadContext&, const void*) {
+  if (!j.is_boolean()) throw FieldError("expected true or false");
+  m = j.get<bool>();
+}
+
+void FieldCodec<bool>::write(const bool& m, nlohmann::json& out) {
+  out = m;
+}
+
+void FieldCodec<int32_t>::read(int32_t& m, const nlohmann::json& j, LoadContext&, const void*) {
+  if (!j.is_number_integer()) throw FieldError("expected a 32-bit integer");
+  const auto v = j.get<int64_t>();
+  if (v < INT32_MIN || v > INT32_MAX) throw FieldError("integer out of 32-bit range");
+  m = static_cast<int32_t>(v);
+}
+
+void FieldCodec<int32_t>::write(const int32_t& m, nlohmann::json& out) {
+  out = m;
+}
+
+void FieldCodec<float>::read(float& m, const nlohmann::json& j, LoadContext&, const void*) {
+  m = detail::json_number(j, "a number");
+}
+
+void FieldCodec<float>::write(const float& m, nlohmann::json& out) {
+  out = m;
+}
+
+void FieldCodec<double>::read(double& m, const nlohmann::json& j, LoadContext&, const void*) {
+  if (!j.is_number()) throw FieldError("expected a number");
+  m = j.get<double>();
+}
+
+void FieldCodec<double>::write(const double& m, nlohmann::json& out) {
+  out = m;
+}
+
+void FieldCodec<std::string>::read(std::string& m, const nlohmann::json& j, LoadContext&,
+                                   const void*) {
+  if (!j.is_string()) throw FieldError("expected a string");
+  m = j.get<std::string>();
+}
+
+void FieldCodec<std::string>::write(const std::string& m, nlohmann::json& out) {
+  out = m;
+}
+
+void FieldCodec<Vec2>::read(Vec2& m, const nlohmann::json& j, LoadContext&, const void*) {
+  m = detail::json_vec2(j);
+}
+
+void FieldCodec<Vec2>::write(const Vec2& m, nlohmann::json& out) {
+  out = nlohmann::json::array({m.x, m.y});
+}
+
+void FieldCodec<Vec3>::read(Vec3& m, const nlohmann::json& j, LoadContext&, const void*) {
+  m = detail::json_vec3(j);
+}
+
+void FieldCodec<Vec3>::write(const Vec3& m, nlohmann::json& out) {
+  out = nlohmann::json::array({m.x, m.y, m.z});
+}
+
+void FieldCodec<Color>::read(Color& m, const nlohmann::json& j, LoadContext&, const void*) {
+  m = detail::json_color(j);
+}
+
+void FieldCodec<Color>::write(const Color& m, nlohmann::json& out) {
+  out = nlohmann::json::array({m.r, m.g, m.b, m.a});
+}
+
+void FieldCodec<Ref<Object>>::read(Ref<Object>& m, const nlohmann::json& j, LoadContext& ctx,
+                                   const void*) {
+  if (j.is_null()) {
+    m = nullptr;
+    return;
+  }
+  if (!j.is_string()) throw FieldError("expected an object path such as \"/Canvas/Button\"");
+  m = ctx.resolve_object(j.get<std::string>());
+}
+
+void FieldCodec<Ref<Object>>::write(const Ref<Object>& m, nlohmann::json& out) {
+  out = detail::object_json(m.get());
+}
 
 // ---- scene events --------------------------------------------------------------------------
 
@@ -328,8 +460,8 @@ void FieldCodec<SceneEvent>::copy(SceneEvent& d, const SceneEvent& s, const Clon
   for (auto& b : d.bindings) b.target = map.map(b.target.get());
 }
 
-nlohmann::json FieldCodec<SceneEvent>::write(const SceneEvent& m) {
-  auto out = nlohmann::json::array();
+void FieldCodec<SceneEvent>::write(const SceneEvent& m, nlohmann::json& out) {
+  out = nlohmann::json::array();
   for (auto& b : m.bindings) {
     nlohmann::json e{{"target", detail::object_json(b.target.get())},
                      {"component", b.component},
@@ -337,7 +469,6 @@ nlohmann::json FieldCodec<SceneEvent>::write(const SceneEvent& m) {
     if (!b.arg.empty()) e["arg"] = detail::arg_json(b.arg);
     out.push_back(std::move(e));
   }
-  return out;
 }
 
 void SceneEvent::invoke() const {

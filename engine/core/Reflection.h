@@ -1,6 +1,8 @@
 // Reflection: every component type registers its fields and operations by name, so scene
 // files fill fields, buttons and events call operations, and clones copy field values.
-// Field kinds are deduced from the member's C++ type (see FieldCodec below).
+// Field kinds are deduced from the member's C++ type (see FieldCodec below). Only the JSON
+// library's forward declarations are seen here: codecs touch JSON values through functions of
+// Reflection.cpp, so registering a component does not compile the library again.
 #pragma once
 
 #include <functional>
@@ -13,7 +15,7 @@
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
@@ -100,7 +102,7 @@ class FieldInfo {
 
   virtual void read(Component& c, const nlohmann::json& j, LoadContext& ctx) const = 0;
   virtual void copy(Component& dst, const Component& src, const CloneMap& map) const = 0;
-  virtual nlohmann::json write(const Component& c) const = 0;
+  virtual void write(const Component& c, nlohmann::json& out) const = 0;
   // Gives Ref fields their names so a MissingReference can say which field was empty.
   virtual void bind(Component& /*c*/) const {}
 
@@ -161,43 +163,48 @@ Color json_color(const nlohmann::json& j);
 Value json_arg(const nlohmann::json& j, LoadContext& ctx);
 nlohmann::json arg_json(const Value& v);
 nlohmann::json object_json(const Object* o);
+// The JSON steps of the codec templates below, kept out of line.
+void write_int(int value, nlohmann::json& out);
+void write_object(const Object* o, nlohmann::json& out);
+void write_asset(const Asset* a, nlohmann::json& out);
+// The length of a list; throws FieldError when `j` is not one.
+std::size_t list_size(const nlohmann::json& j);
+const nlohmann::json& list_element(const nlohmann::json& j, std::size_t i);
+void start_list(nlohmann::json& out);
+nlohmann::json& append_element(nlohmann::json& list);
+// Null for null; else the component the path names that is a `type`.
+Component* read_component_ref(const nlohmann::json& j, LoadContext& ctx,
+                              const std::function<bool(const Component&)>& matches,
+                              std::type_index type);
+// Null for null; else the asset of that kind the description names.
+std::shared_ptr<Asset> read_asset(const nlohmann::json& j, LoadContext& ctx, const char* kind);
 }  // namespace detail
 
 template <>
 struct FieldCodec<bool> {
   static constexpr FieldKind kind = FieldKind::Bool;
   static std::string detail(const TypeRegistry&) { return {}; }
-  static void read(bool& m, const nlohmann::json& j, LoadContext&, const void*) {
-    if (!j.is_boolean()) throw FieldError("expected true or false");
-    m = j.get<bool>();
-  }
+  static void read(bool& m, const nlohmann::json& j, LoadContext& ctx, const void* extra);
   static void copy(bool& d, const bool& s, const CloneMap&) { d = s; }
-  static nlohmann::json write(const bool& m) { return m; }
+  static void write(const bool& m, nlohmann::json& out);
 };
 
 template <>
 struct FieldCodec<int32_t> {
   static constexpr FieldKind kind = FieldKind::Int;
   static std::string detail(const TypeRegistry&) { return {}; }
-  static void read(int32_t& m, const nlohmann::json& j, LoadContext&, const void*) {
-    if (!j.is_number_integer()) throw FieldError("expected a 32-bit integer");
-    const auto v = j.get<int64_t>();
-    if (v < INT32_MIN || v > INT32_MAX) throw FieldError("integer out of 32-bit range");
-    m = static_cast<int32_t>(v);
-  }
+  static void read(int32_t& m, const nlohmann::json& j, LoadContext& ctx, const void* extra);
   static void copy(int32_t& d, const int32_t& s, const CloneMap&) { d = s; }
-  static nlohmann::json write(const int32_t& m) { return m; }
+  static void write(const int32_t& m, nlohmann::json& out);
 };
 
 template <>
 struct FieldCodec<float> {
   static constexpr FieldKind kind = FieldKind::Float;
   static std::string detail(const TypeRegistry&) { return {}; }
-  static void read(float& m, const nlohmann::json& j, LoadContext&, const void*) {
-    m = detail::json_number(j, "a number");
-  }
+  static void read(float& m, const nlohmann::json& j, LoadContext& ctx, const void* extra);
   static void copy(float& d, const float& s, const CloneMap&) { d = s; }
-  static nlohmann::json write(const float& m) { return m; }
+  static void write(const float& m, nlohmann::json& out);
 };
 
 // Durations and delays: kept in double from the scene file to the scheduler, so 0.8 s is 0.8
@@ -206,57 +213,45 @@ template <>
 struct FieldCodec<double> {
   static constexpr FieldKind kind = FieldKind::Float;
   static std::string detail(const TypeRegistry&) { return {}; }
-  static void read(double& m, const nlohmann::json& j, LoadContext&, const void*) {
-    if (!j.is_number()) throw FieldError("expected a number");
-    m = j.get<double>();
-  }
+  static void read(double& m, const nlohmann::json& j, LoadContext& ctx, const void* extra);
   static void copy(double& d, const double& s, const CloneMap&) { d = s; }
-  static nlohmann::json write(const double& m) { return m; }
+  static void write(const double& m, nlohmann::json& out);
 };
 
 template <>
 struct FieldCodec<std::string> {
   static constexpr FieldKind kind = FieldKind::String;
   static std::string detail(const TypeRegistry&) { return {}; }
-  static void read(std::string& m, const nlohmann::json& j, LoadContext&, const void*) {
-    if (!j.is_string()) throw FieldError("expected a string");
-    m = j.get<std::string>();
-  }
+  static void read(std::string& m, const nlohmann::json& j, LoadContext& ctx, const void* extra);
   static void copy(std::string& d, const std::string& s, const CloneMap&) { d = s; }
-  static nlohmann::json write(const std::string& m) { return m; }
+  static void write(const std::string& m, nlohmann::json& out);
 };
 
 template <>
 struct FieldCodec<Vec2> {
   static constexpr FieldKind kind = FieldKind::Vec2;
   static std::string detail(const TypeRegistry&) { return {}; }
-  static void read(Vec2& m, const nlohmann::json& j, LoadContext&, const void*) {
-    m = detail::json_vec2(j);
-  }
+  static void read(Vec2& m, const nlohmann::json& j, LoadContext& ctx, const void* extra);
   static void copy(Vec2& d, const Vec2& s, const CloneMap&) { d = s; }
-  static nlohmann::json write(const Vec2& m) { return {m.x, m.y}; }
+  static void write(const Vec2& m, nlohmann::json& out);
 };
 
 template <>
 struct FieldCodec<Vec3> {
   static constexpr FieldKind kind = FieldKind::Vec3;
   static std::string detail(const TypeRegistry&) { return {}; }
-  static void read(Vec3& m, const nlohmann::json& j, LoadContext&, const void*) {
-    m = detail::json_vec3(j);
-  }
+  static void read(Vec3& m, const nlohmann::json& j, LoadContext& ctx, const void* extra);
   static void copy(Vec3& d, const Vec3& s, const CloneMap&) { d = s; }
-  static nlohmann::json write(const Vec3& m) { return {m.x, m.y, m.z}; }
+  static void write(const Vec3& m, nlohmann::json& out);
 };
 
 template <>
 struct FieldCodec<Color> {
   static constexpr FieldKind kind = FieldKind::Color;
   static std::string detail(const TypeRegistry&) { return {}; }
-  static void read(Color& m, const nlohmann::json& j, LoadContext&, const void*) {
-    m = detail::json_color(j);
-  }
+  static void read(Color& m, const nlohmann::json& j, LoadContext& ctx, const void* extra);
   static void copy(Color& d, const Color& s, const CloneMap&) { d = s; }
-  static nlohmann::json write(const Color& m) { return {m.r, m.g, m.b, m.a}; }
+  static void write(const Color& m, nlohmann::json& out);
 };
 
 // Enumerations: the codec's `extra` is the EnumInfo found when the field was registered.
@@ -268,25 +263,20 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     m = static_cast<E>(static_cast<const EnumInfo*>(extra)->parse(j));
   }
   static void copy(E& d, const E& s, const CloneMap&) { d = s; }
-  static nlohmann::json write(const E& m) { return static_cast<int>(m); }
+  static void write(const E& m, nlohmann::json& out) {
+    detail::write_int(static_cast<int>(m), out);
+  }
 };
 
 template <>
 struct FieldCodec<Ref<Object>> {
   static constexpr FieldKind kind = FieldKind::ObjectRef;
   static std::string detail(const TypeRegistry&) { return "Object"; }
-  static void read(Ref<Object>& m, const nlohmann::json& j, LoadContext& ctx, const void*) {
-    if (j.is_null()) {
-      m = nullptr;
-      return;
-    }
-    if (!j.is_string()) throw FieldError("expected an object path such as \"/Canvas/Button\"");
-    m = ctx.resolve_object(j.get<std::string>());
-  }
+  static void read(Ref<Object>& m, const nlohmann::json& j, LoadContext& ctx, const void* extra);
   static void copy(Ref<Object>& d, const Ref<Object>& s, const CloneMap& map) {
     d = map.map(s.get());
   }
-  static nlohmann::json write(const Ref<Object>& m) { return detail::object_json(m.get()); }
+  static void write(const Ref<Object>& m, nlohmann::json& out);
 };
 
 std::string registered_name(const TypeRegistry& r, std::type_index t);
@@ -296,22 +286,16 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static constexpr FieldKind kind = FieldKind::ComponentRef;
   static std::string detail(const TypeRegistry& r) { return registered_name(r, typeid(T)); }
   static void read(Ref<T>& m, const nlohmann::json& j, LoadContext& ctx, const void*) {
-    if (j.is_null()) {
-      m = nullptr;
-      return;
-    }
-    if (!j.is_string()) throw FieldError("expected an object path such as \"/Canvas/Button\"");
-    auto* c = ctx.resolve_component(
-        j.get<std::string>(),
-        [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
-        registered_name(ctx.types(), typeid(T)));
+    auto* c = detail::read_component_ref(
+        j, ctx, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+        typeid(T));
     m = static_cast<T*>(c);
   }
   static void copy(Ref<T>& d, const Ref<T>& s, const CloneMap& map) {
     d = static_cast<T*>(map.map(static_cast<Component*>(s.get())));
   }
-  static nlohmann::json write(const Ref<T>& m) {
-    return m ? detail::object_json(&m->object()) : nlohmann::json();
+  static void write(const Ref<T>& m, nlohmann::json& out) {
+    detail::write_object(m ? &m->object() : nullptr, out);
   }
 };
 
@@ -320,17 +304,13 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, 
   static constexpr FieldKind kind = FieldKind::Asset;
   static std::string detail(const TypeRegistry&) { return T::kAssetKind; }
   static void read(std::shared_ptr<T>& m, const nlohmann::json& j, LoadContext& ctx, const void*) {
-    if (j.is_null()) {
-      m.reset();
-      return;
-    }
-    auto a = ctx.load_asset(T::kAssetKind, j);
+    auto a = detail::read_asset(j, ctx, T::kAssetKind);
     m = std::dynamic_pointer_cast<T>(a);
     if (a && !m) throw FieldError(std::string("asset is not a ") + T::kAssetKind);
   }
   static void copy(std::shared_ptr<T>& d, const std::shared_ptr<T>& s, const CloneMap&) { d = s; }
-  static nlohmann::json write(const std::shared_ptr<T>& m) {
-    return m ? nlohmann::json(m->path) : nlohmann::json();
+  static void write(const std::shared_ptr<T>& m, nlohmann::json& out) {
+    detail::write_asset(m.get(), out);
   }
 };
 
@@ -340,7 +320,7 @@ struct FieldCodec<SceneEvent> {
   static std::string detail(const TypeRegistry&) { return {}; }
   static void read(SceneEvent& m, const nlohmann::json& j, LoadContext& ctx, const void*);
   static void copy(SceneEvent& d, const SceneEvent& s, const CloneMap& map);
-  static nlohmann::json write(const SceneEvent& m);
+  static void write(const SceneEvent& m, nlohmann::json& out);
 };
 
 template <class E>
@@ -352,11 +332,10 @@ struct FieldCodec<std::vector<E>> {
   }
   static void read(std::vector<E>& m, const nlohmann::json& j, LoadContext& ctx,
                    const void* extra) {
-    if (!j.is_array()) throw FieldError("expected a list");
-    std::vector<E> out(j.size());
-    for (std::size_t i = 0; i < j.size(); ++i) {
+    std::vector<E> out(detail::list_size(j));
+    for (std::size_t i = 0; i < out.size(); ++i) {
       try {
-        FieldCodec<E>::read(out[i], j[i], ctx, extra);
+        FieldCodec<E>::read(out[i], detail::list_element(j, i), ctx, extra);
       } catch (const FieldError& e) {
         throw FieldError("element " + std::to_string(i) + ": " + e.what());
       } catch (const AssetError& e) {
@@ -369,10 +348,9 @@ struct FieldCodec<std::vector<E>> {
     d.resize(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) FieldCodec<E>::copy(d[i], s[i], map);
   }
-  static nlohmann::json write(const std::vector<E>& m) {
-    auto out = nlohmann::json::array();
-    for (auto& e : m) out.push_back(FieldCodec<E>::write(e));
-    return out;
+  static void write(const std::vector<E>& m, nlohmann::json& out) {
+    detail::start_list(out);
+    for (auto& e : m) FieldCodec<E>::write(e, detail::append_element(out));
   }
 };
 
@@ -404,8 +382,8 @@ class MemberField final : public FieldInfo {
     FieldCodec<M>::copy(static_cast<T&>(d).*member_, static_cast<const T&>(s).*member_, map);
     bind(d);
   }
-  nlohmann::json write(const Component& c) const override {
-    return FieldCodec<M>::write(static_cast<const T&>(c).*member_);
+  void write(const Component& c, nlohmann::json& out) const override {
+    FieldCodec<M>::write(static_cast<const T&>(c).*member_, out);
   }
   void bind(Component& c) const override {
     auto& m = static_cast<T&>(c).*member_;

@@ -17,8 +17,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kAppDirName = "robot-workshop";
-
 // Only absolute values count: a relative one would move the player's data with the working
 // directory.
 const char* absolute_env(const char* name) {
@@ -87,16 +85,16 @@ std::filesystem::path DataDirs::default_pictures() {
   return std::filesystem::path(home) / "Pictures";
 }
 
-std::filesystem::path DataDirs::default_persistent() {
+std::filesystem::path DataDirs::default_persistent(const std::string& app_dir) {
   if (const char* xdg = absolute_env("XDG_DATA_HOME")) {
-    return std::filesystem::path(xdg) / kAppDirName;
+    return std::filesystem::path(xdg) / app_dir;
   }
   const char* home = home_dir();
   if (!home) {
     throw std::runtime_error(
         "no data directory: neither XDG_DATA_HOME nor HOME is an absolute path; pass --data-dir");
   }
-  return std::filesystem::path(home) / ".local" / "share" / kAppDirName;
+  return std::filesystem::path(home) / ".local" / "share" / app_dir;
 }
 
 void DataDirs::ensure() const {

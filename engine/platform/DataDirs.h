@@ -16,10 +16,11 @@ struct DataDirs {
 
   std::filesystem::path cache() const { return persistent / "cache"; }
 
-  // $XDG_DATA_HOME/robot-workshop, else ~/.local/share/robot-workshop. A relative or empty
-  // XDG_DATA_HOME is ignored, as the XDG base-directory rules ask. Throws std::runtime_error when
-  // neither variable nor the password database gives a home directory.
-  static std::filesystem::path default_persistent();
+  // $XDG_DATA_HOME/<app_dir>, else ~/.local/share/<app_dir> (the game's AppIdentity names the
+  // folder). A relative or empty XDG_DATA_HOME is ignored, as the XDG base-directory rules ask.
+  // Throws std::runtime_error when neither variable nor the password database gives a home
+  // directory.
+  static std::filesystem::path default_persistent(const std::string& app_dir);
 
   // Where pictures meant for the user go (shared screenshots): the configured directory, else
   // default_pictures(). Nothing is created here.

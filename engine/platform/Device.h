@@ -17,7 +17,8 @@ struct DeviceInfo {
   std::string model = "Desktop";
   std::string os = "Linux";
   int api_level = 30;
-  std::string package_id = "com.studio.robotworkshop";
+  // The game's own (AppIdentity), unless the platform configuration names another.
+  std::string package_id{};
   PlatformKind kind = PlatformKind::Other;
   // Whether this build keeps a log (a development build) or is quiet (a release build).
   bool logs_enabled = true;

@@ -142,7 +142,8 @@ int Notifications::schedule(NotificationRequest request) {
 }
 
 std::vector<std::string> Notifications::desktop_command(const ScheduledNotification& n,
-                                                        int64_t now_unix_ms) {
+                                                        int64_t now_unix_ms,
+                                                        const std::string& app_name) {
   // Whole seconds, at least one: the timer has no use for less.
   const int64_t ms = std::max<int64_t>(n.due_unix_ms - now_unix_ms, 1000);
   const int64_t seconds = (ms + 999) / 1000;
@@ -152,9 +153,9 @@ std::vector<std::string> Notifications::desktop_command(const ScheduledNotificat
           "--collect",
           "--on-active=" + std::to_string(seconds) + "s",
           "--timer-property=AccuracySec=1s",
-          "--description=Robot Workshop notification " + std::to_string(n.id),
+          "--description=" + app_name + " notification " + std::to_string(n.id),
           "notify-send",
-          "--app-name=Robot Workshop",
+          "--app-name=" + app_name,
           "--",
           for_systemd(n.request.title),
           for_systemd(n.request.text)};
@@ -173,7 +174,7 @@ bool Notifications::desktop_timer_available() {
 
 void Notifications::deliver(const ScheduledNotification& n) {
   if (told_no_desktop_) return;
-  if (!desktop_timer_available() || !spawn_detached(desktop_command(n, now_unix_ms()))) {
+  if (!desktop_timer_available() || !spawn_detached(desktop_command(n, now_unix_ms(), app_name_))) {
     told_no_desktop_ = true;
     log_.warning(
         "Notifications: this desktop has no per-user timer and notifier (systemd-run --user with "

@@ -63,11 +63,13 @@ class Notifications {
   // Window runs hand notifications to the desktop; headless runs and tests only record.
   void set_desktop_delivery(bool on) { deliver_ = on; }
 
-  // The argument vector that asks the user's service manager to show `n` when due:
-  // systemd-run --user ... notify-send ... -- <title> <text>. Run without a shell; each "$" of
-  // the texts is doubled, as systemd reads "$NAME" as a variable to expand.
+  // The name the desktop shows as the sender (the game's AppIdentity).
+  void set_app_name(std::string name) { app_name_ = std::move(name); }
+  // The argument vector that asks the user's service manager to show `n` when due, sent by
+  // `app_name`: systemd-run --user ... notify-send ... -- <title> <text>. Run without a shell;
+  // each "$" of the texts is doubled, as systemd reads "$NAME" as a variable to expand.
   static std::vector<std::string> desktop_command(const ScheduledNotification& n,
-                                                  int64_t now_unix_ms);
+                                                  int64_t now_unix_ms, const std::string& app_name);
   // Whether this machine has the per-user timer and the notifier.
   static bool desktop_timer_available();
 
@@ -82,6 +84,7 @@ class Notifications {
   std::vector<ScheduledNotification> scheduled_;
   const Clock* clock_ = nullptr;
   std::function<int64_t()> wall_clock_;
+  std::string app_name_;
   std::filesystem::path file_;
   bool deliver_ = false;
   bool told_no_desktop_ = false;

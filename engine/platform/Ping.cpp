@@ -80,7 +80,7 @@ EchoResult icmp_echo(const std::string& target, int timeout_ms) {
   header->code = 0;
   header->un.echo.id = htons(ident);
   header->un.echo.sequence = htons(sequence);
-  std::memcpy(packet + sizeof(icmphdr), "robot-workshop..", 16);
+  std::memcpy(packet + sizeof(icmphdr), "reachability....", 16);
   header->checksum = checksum(packet, sizeof packet);
 
   const auto sent = std::chrono::steady_clock::now();

@@ -28,7 +28,7 @@ struct RenderOptions {
   bool headless = true;
   int width = 1280;  // the logical screen; a window keeps this aspect when resized
   int height = 720;
-  std::string title = "Robot Workshop";
+  std::string title{};  // the window's title: the game's name
   // A window that fills the screen (F11 switches it at run time).
   bool fullscreen = false;
   // The window's icon (an image file); empty for none.

@@ -6,13 +6,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/Reflection.h"
 #include "engine/ui/UiLayout.h"
 
 namespace engine {
 
 class Painter;
 class TextRenderer;
+template <class T>
+class TypeBuilder;
 
 // What a graphic is drawn with: its rectangle on the screen and the tint of a button on it.
 struct UiPaint {

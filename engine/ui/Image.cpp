@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Game.h"
 #include "engine/render/Painter.h"
 
@@ -39,6 +41,14 @@ Vec2 boundary_point(Rect r, float angle) {
 }
 
 }  // namespace
+
+void FieldCodec<Fraction>::read(Fraction& m, const nlohmann::json& j, LoadContext&, const void*) {
+  m.value = Fraction::clamp(detail::json_number(j, "a number"));
+}
+
+void FieldCodec<Fraction>::write(const Fraction& m, nlohmann::json& out) {
+  FieldCodec<float>::write(m.value, out);
+}
 
 void Image::draw(UiPaint& paint) {
   const Color color = multiply(color_, paint.tint);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/Reflection.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 
@@ -25,11 +26,9 @@ template <>
 struct FieldCodec<Fraction> {
   static constexpr FieldKind kind = FieldKind::Float;
   static std::string detail(const TypeRegistry&) { return {}; }
-  static void read(Fraction& m, const nlohmann::json& j, LoadContext&, const void*) {
-    m.value = Fraction::clamp(detail::json_number(j, "a number"));
-  }
+  static void read(Fraction& m, const nlohmann::json& j, LoadContext& ctx, const void* extra);
   static void copy(Fraction& d, const Fraction& s, const CloneMap&) { d = s; }
-  static nlohmann::json write(const Fraction& m) { return m.value; }
+  static void write(const Fraction& m, nlohmann::json& out);
 };
 
 class Image : public Graphic {

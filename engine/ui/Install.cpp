@@ -2,6 +2,7 @@
 
 #include "engine/core/Game.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Links.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -6,6 +6,7 @@
 
 #include "engine/core/Game.h"
 #include "engine/core/Object.h"
+#include "engine/platform/Links.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

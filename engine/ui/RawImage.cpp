@@ -1,6 +1,9 @@
 #include "engine/ui/RawImage.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Game.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/Painter.h"
 
 namespace engine {

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class TypeRegistry;
+
 class RawImage : public Graphic {
  public:
   const std::shared_ptr<Texture>& texture() const { return texture_; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Game.h"
 #include "engine/render/Painter.h"
 #include "engine/ui/TextRenderer.h"
@@ -33,6 +35,10 @@ void FieldCodec<TextString>::read(TextString& m, const nlohmann::json& j, LoadCo
   if (const std::size_t n = text_length(m.value); n > kMaxTextLength)
     throw FieldError("a text of " + std::to_string(n) + " characters; texts hold at most " +
                      std::to_string(kMaxTextLength));
+}
+
+void FieldCodec<TextString>::write(const TextString& m, nlohmann::json& out) {
+  FieldCodec<std::string>::write(m.value, out);
 }
 
 Text::Text() {

@@ -32,7 +32,7 @@ struct FieldCodec<TextString> {
   static std::string detail(const TypeRegistry&) { return {}; }
   static void read(TextString& m, const nlohmann::json& j, LoadContext& ctx, const void* extra);
   static void copy(TextString& d, const TextString& s, const CloneMap&) { d = s; }
-  static nlohmann::json write(const TextString& m) { return m.value; }
+  static void write(const TextString& m, nlohmann::json& out);
 };
 
 enum class TextAnchor {

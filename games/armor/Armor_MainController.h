@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/time/Routine.h"
 #include "games/phases/GroupStep.h"
+#include "games/placement/PartsController.h"
 
 namespace engine {
 class Image;
@@ -19,7 +20,8 @@ class Object;
 class TypeRegistry;
 }  // namespace engine
 
-class Armor_MainController : public engine::Component {
+// Counts the scene's placed pieces.
+class Armor_MainController : public engine::Component, public PartsController {
  public:
   static constexpr const char* kInstanceName = "Armor_MainController";
   // Phases 1 to 3: where the robot slides (world units) once each is done.
@@ -62,6 +64,9 @@ class Armor_MainController : public engine::Component {
   engine::Routine<> OnClickPartsCount1();  // phase 2
   engine::Routine<> OnClickPartsCount2();  // phase 1
   engine::Routine<> OnClickPartsCount3();  // phase 4
+
+  int32_t& parts_count(int group) override;
+  engine::Routine<> parts_placed(int group) override;
   // The finale, started on the controller by phase 4.
   engine::Routine<> LoadStage();
 

@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/time/Routine.h"
 #include "games/phases/GroupStep.h"
+#include "games/placement/PartsController.h"
 
 namespace engine {
 class Object;
@@ -18,7 +19,10 @@ class ParticleSystem;
 class TypeRegistry;
 }  // namespace engine
 
-class Assembler_MainController : public engine::Component {
+// Counts the scene's placed parts and keeps its placement effects.
+class Assembler_MainController : public engine::Component,
+                                 public PartsController,
+                                 public PlacementEffects {
  public:
   static constexpr const char* kInstanceName = "Assembler_MainController";
   // Groups 1 to 3, 16 parts: where the robot slides (world units) once each is done.
@@ -66,6 +70,12 @@ class Assembler_MainController : public engine::Component {
   engine::Routine<> OnClickPartsCount1();
   engine::Routine<> OnClickPartsCount2();
   engine::Routine<> OnClickPartsCount3();
+
+  int32_t& parts_count(int group) override;
+  engine::Routine<> parts_placed(int group) override;
+  engine::ParticleSystem& hit_effect() override;
+  engine::Object& hint() override;
+  engine::Object& follow_effect() override;
   // The pose change, started on the controller by the last group.
   engine::Routine<> changepose();
 

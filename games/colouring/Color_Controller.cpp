@@ -4,12 +4,13 @@
 #include <string>
 
 #include "ads/config/AssignAdIds_Zel.h"
+#include "common/Keys.h"
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "services/share/GeneralScript.h"
-#include "shell/settings/Keys.h"
 #include "shell/sound/SoundManager.h"
 
 void Color_Controller::start() {

@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "common/CoinDisplay.h"
 #include "engine/core/ClassInstance.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
-#include "shell/selection/CoinDisplay.h"
 
 namespace engine {
 class SpriteRenderer;

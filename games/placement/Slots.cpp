@@ -1,7 +1,5 @@
 #include "games/placement/Slots.h"
 
-#include <type_traits>
-
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Game.h"
 #include "engine/core/Object.h"
@@ -13,20 +11,7 @@
 #include "shell/sound/Sound_Effect.h"
 #include "shell/tweens/Active_Object.h"
 
-namespace {
-
-template <class Controller>
-Controller& controller_of(const char* name) {
-  if (!Controller::instance) throw engine::MissingReference(name);
-  return *Controller::instance;
-}
-
-}  // namespace
-
-template <class Controller, int32_t Controller::*Counter, engine::Routine<> (Controller::*Phase)(),
-          RevealCall Reveal, bool HidesHint>
-void PartSlot<Controller, Counter, Phase, Reveal, HidesHint>::on_trigger_enter_2d(
-    engine::Object& other) {
+void PartSlot::on_trigger_enter_2d(engine::Object& other) {
   // Case matters: "Arm" and "arm" are different parts.
   if (other.name() != object().name()) return;
 
@@ -34,37 +19,34 @@ void PartSlot<Controller, Counter, Phase, Reveal, HidesHint>::on_trigger_enter_2
   if (!sounds) throw engine::MissingReference(shell::kSoundManagerName);
   sounds->effect_SoundPlay();
 
-  // The hit effect belongs to the assembler controller in every scene, the armor one included.
-  Assembler_MainController& effects =
-      controller_of<Assembler_MainController>("Assembler_MainController.instance");
-  engine::ParticleSystem& hit = *effects.hit;
+  // One controller keeps the hit effect in every scene, whichever controller counts the parts.
+  PlacementEffects& effects = placement::effects.get();
+  engine::ParticleSystem& hit = effects.hit_effect();
   hit.object().set_position(object().position());
   hit.play();
 
-  if (auto* outline = object().template get_component<engine::SpriteRenderer>())
-    outline->set_enabled(false);
+  if (auto* outline = object().get_component<engine::SpriteRenderer>()) outline->set_enabled(false);
 
   Active_Object& reveal = *_objectCall;
-  if constexpr (Reveal == RevealCall::ThroughOperation)
+  const SlotWiring& wired = wiring();
+  if (wired.reveal == RevealCall::ThroughOperation)
     reveal.OnclickActiveObject_Method();
   else
     reveal.start_routine(reveal.LoadDisActiveObject(), "LoadDisActiveObject");
 
   // Without a collider and body the slot can never fire again.
   engine::World& world = game().world();
-  if (auto* box = object().template get_component<engine::BoxCollider2D>()) world.destroy(*box);
-  if (auto* body = object().template get_component<engine::Rigidbody2D>()) world.destroy(*body);
+  if (auto* box = object().get_component<engine::BoxCollider2D>()) world.destroy(*box);
+  if (auto* body = object().get_component<engine::Rigidbody2D>()) world.destroy(*body);
 
   other.set_active(false);
 
-  Controller& controller = controller_of<Controller>(
-      std::is_same_v<Controller, Armor_MainController> ? "Armor_MainController.instance"
-                                                       : "Assembler_MainController.instance");
-  controller.*Counter += 1;
+  PartsController& controller = wired.controller.get();
+  controller.parts_count(wired.group) += 1;
   // On this slot, which stays active, so the routine runs to its end.
-  start_routine((controller.*Phase)());
+  start_routine(controller.parts_placed(wired.group));
 
-  if constexpr (HidesHint) effects._refrenceObject->set_active(false);
+  if (wired.hides_hint) effects.hint().set_active(false);
 }
 
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/SpriteRenderer.h"
-#include "games/assembler/Assembler_MainController.h"
+#include "games/placement/PartsController.h"
 
 namespace {
 
@@ -13,18 +13,12 @@ engine::SpriteRenderer& sprite_of(engine::Object& o, const char* what) {
   return *sprite;
 }
 
-Assembler_MainController& controller() {
-  if (!Assembler_MainController::instance)
-    throw engine::MissingReference("Assembler_MainController.instance");
-  return *Assembler_MainController::instance;
-}
-
 }  // namespace
 
 void Sorting_Order::on_pointer_down() {
   // The one follow effect of the scene moves from part to part and is never detached: the part
   // placed last takes it out of sight with itself.
-  engine::Object& effect = *controller().Follow_effect;
+  engine::Object& effect = placement::effects.get().follow_effect();
   effect.set_active(true);
   effect.set_parent(&object(), false);
   effect.set_local_position({0, 0, 0});

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/Keys.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
@@ -16,7 +17,6 @@
 #include "games/runner/Create_run.h"
 #include "games/runner/RunMain_Controller.h"
 #include "shell/settings/Coins.h"
-#include "shell/settings/Keys.h"
 #include "shell/tweens/Play2.h"
 #include "shell/tweens/Translate.h"
 

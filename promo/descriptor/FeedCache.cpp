@@ -6,6 +6,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Game.h"
+#include "engine/platform/DataDirs.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/ImageLimits.h"
 #include "engine/render/Sprite.h"

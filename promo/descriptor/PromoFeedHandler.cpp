@@ -3,7 +3,11 @@
 #include <vector>
 
 #include "engine/core/Game.h"
+#include "engine/platform/DataDirs.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/DiskSpace.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/Network.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/ImageLimits.h"
 #include "engine/time/Waits.h"

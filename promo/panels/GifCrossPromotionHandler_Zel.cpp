@@ -7,6 +7,10 @@
 #include "engine/core/Game.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/DataDirs.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/Network.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/ImageLimits.h"
 #include "engine/time/Waits.h"
@@ -22,8 +26,8 @@ using Tarnwick::SelfCrossPromo::GifCrossPromotionUtils_Zel;
 std::optional<std::vector<std::string>> GifCrossPromotionHandler_Zel::videoLinks;
 std::vector<GifImagesList> GifCrossPromotionHandler_Zel::imagesList;
 int32_t GifCrossPromotionHandler_Zel::randomNumberofApps = 0;
-bool GifCrossPromotionHandler_Zel::IsFirstTime = false;
-bool GifCrossPromotionHandler_Zel::isLooding = false;
+engine::PerGame<bool> GifCrossPromotionHandler_Zel::IsFirstTime{false};
+engine::PerGame<bool> GifCrossPromotionHandler_Zel::isLooding{false};
 
 const std::string& GifCrossPromotionHandler_Zel::own_package_id() const {
   return game().device().info().package_id;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/PerGame.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Texture.h"
 #include "engine/time/Routine.h"
@@ -45,8 +46,8 @@ class GifCrossPromotionHandler_Zel : public engine::Component {
   static std::optional<std::vector<std::string>> videoLinks;
   static std::vector<GifImagesList> imagesList;
   static int32_t randomNumberofApps;
-  static bool IsFirstTime;
-  static bool isLooding;
+  static engine::PerGame<bool> IsFirstTime;
+  static engine::PerGame<bool> isLooding;
 
   bool SplashLoadCrossPromotion = false;
   bool IsCrossPromo = false;

@@ -10,7 +10,7 @@
 
 using Tarnwick::MoreAppsPage::Utils;
 
-bool MoreAppsHandler::_updatesChecked = false;
+engine::PerGame<bool> MoreAppsHandler::_updatesChecked{false};
 
 void MoreAppsHandler::start() {
   configFileUrl = game().promo_feeds().more_apps;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/PerGame.h"
 #include "promo/descriptor/PromoFeedHandler.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ class MoreAppsHandler : public promo::PromoFeedHandler {
  public:
   // The fixed rows' loader goes this long after they are added.
   static constexpr double kLoaderLifetime = 0.1;
-  static bool _updatesChecked;
+  static engine::PerGame<bool> _updatesChecked;
 
   MoreAppsHandler() : PromoFeedHandler(promo::kMoreAppsFeed) {}
 

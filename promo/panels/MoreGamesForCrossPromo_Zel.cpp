@@ -4,6 +4,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/Links.h"
 #include "engine/time/Waits.h"
 #include "engine/ui/RawImage.h"
 

@@ -9,7 +9,7 @@
 
 using Tarnwick::SelfCrossPromo::NativeAdsUtils;
 
-bool NativeAdsHandler::_updatesChecked = false;
+engine::PerGame<bool> NativeAdsHandler::_updatesChecked{false};
 
 const std::string& NativeAdsHandler::configured_address() {
   return game().promo_feeds().native_ads;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/PerGame.h"
 #include "promo/panels/SinglePickPanel.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ class TypeRegistry;
 class NativeAdsHandler : public promo::SinglePickPanel {
  public:
   static constexpr double kRotationSeconds = 10;
-  static bool _updatesChecked;
+  static engine::PerGame<bool> _updatesChecked;
 
   NativeAdsHandler() : SinglePickPanel(promo::kNativeAdsFeed) {}
 

@@ -8,7 +8,7 @@
 
 using Tarnwick::SelfCrossPromo::SelfCrossPromoUtils;
 
-bool SelfCrossPromotionHandler::_updatesChecked = false;
+engine::PerGame<bool> SelfCrossPromotionHandler::_updatesChecked{false};
 
 const std::string& SelfCrossPromotionHandler::configured_address() {
   return game().promo_feeds().self_cross_promo;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/PerGame.h"
 #include "promo/panels/SinglePickPanel.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ class TypeRegistry;
 
 class SelfCrossPromotionHandler : public promo::SinglePickPanel {
  public:
-  static bool _updatesChecked;
+  static engine::PerGame<bool> _updatesChecked;
 
   engine::Ref<engine::Button> OkBtn;
 

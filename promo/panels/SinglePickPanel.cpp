@@ -3,6 +3,8 @@
 #include "ads/config/AssignAdIds_Zel.h"
 #include "engine/core/Game.h"
 #include "engine/core/Object.h"
+#include "engine/platform/Network.h"
+#include "engine/platform/RemoteConfig.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/Device.h"
 
 void DisableLogs::start() {
   game().log().set_enabled(ShowLogs && game().device().info().logs_enabled);

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include <nlohmann/json.hpp>
+
 double TimeToFire::total_seconds() const {
   const double total = 86400.0 * Days + 3600.0 * Hours + 60.0 * Minutes + Seconds;
   return total < 0 ? 0 : total;
@@ -46,8 +48,8 @@ void FieldCodec<TimeToFire>::read(TimeToFire& m, const nlohmann::json& j, LoadCo
   m = out;
 }
 
-nlohmann::json FieldCodec<TimeToFire>::write(const TimeToFire& m) {
-  return {{"Days", m.Days}, {"Hours", m.Hours}, {"Minutes", m.Minutes}, {"Seconds", m.Seconds}};
+void FieldCodec<TimeToFire>::write(const TimeToFire& m, nlohmann::json& out) {
+  out = {{"Days", m.Days}, {"Hours", m.Hours}, {"Minutes", m.Minutes}, {"Seconds", m.Seconds}};
 }
 
 void FieldCodec<NotificationData>::read(NotificationData& m, const nlohmann::json& j,
@@ -61,10 +63,9 @@ void FieldCodec<NotificationData>::read(NotificationData& m, const nlohmann::jso
   m = std::move(out);
 }
 
-nlohmann::json FieldCodec<NotificationData>::write(const NotificationData& m) {
-  return {{"Title", m.Title},
-          {"Discription", m.Discription},
-          {"NotificationTime", FieldCodec<TimeToFire>::write(m.NotificationTime)}};
+void FieldCodec<NotificationData>::write(const NotificationData& m, nlohmann::json& out) {
+  out = {{"Title", m.Title}, {"Discription", m.Discription}};
+  FieldCodec<TimeToFire>::write(m.NotificationTime, out["NotificationTime"]);
 }
 
 }  // namespace engine

@@ -34,7 +34,7 @@ struct FieldCodec<TimeToFire> {
   }
   static void read(TimeToFire& m, const nlohmann::json& j, LoadContext& ctx, const void*);
   static void copy(TimeToFire& d, const TimeToFire& s, const CloneMap&) { d = s; }
-  static nlohmann::json write(const TimeToFire& m);
+  static void write(const TimeToFire& m, nlohmann::json& out);
 };
 
 template <>
@@ -45,7 +45,7 @@ struct FieldCodec<NotificationData> {
   }
   static void read(NotificationData& m, const nlohmann::json& j, LoadContext& ctx, const void*);
   static void copy(NotificationData& d, const NotificationData& s, const CloneMap&) { d = s; }
-  static nlohmann::json write(const NotificationData& m);
+  static void write(const NotificationData& m, nlohmann::json& out);
 };
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #include "services/notifications/SendNotificationScript.h"
 
 #include "ads/config/AssignAdIds_Zel.h"
+#include "common/Keys.h"
 #include "engine/core/Game.h"
-#include "shell/settings/Keys.h"
+#include "engine/platform/Notifications.h"
+#include "engine/platform/SettingsStore.h"
 
 void SendNotificationScript::start() {
   AssignAdIds_Zel* ads = AssignAdIds_Zel::instance;

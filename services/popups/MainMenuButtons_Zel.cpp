@@ -1,12 +1,14 @@
 #include "services/popups/MainMenuButtons_Zel.h"
 
 #include "ads/config/AssignAdIds_Zel.h"
+#include "common/Keys.h"
 #include "engine/core/Game.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/SettingsStore.h"
 #include "services/popups/TemplateGuard.h"
-#include "shell/settings/Keys.h"
 
 void MainMenuButtons_Zel::start() {
   run_guarded(game(), kGuardLocation, [&] {

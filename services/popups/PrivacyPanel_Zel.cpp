@@ -4,11 +4,13 @@
 
 #include "ads/config/AdsInitilizer.h"
 #include "ads/config/AssignAdIds_Zel.h"
+#include "common/Keys.h"
 #include "engine/core/Game.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/SettingsStore.h"
 #include "services/popups/TemplateGuard.h"
-#include "shell/settings/Keys.h"
 
 void PrivacyPanel_Zel::awake() {
   ShowPolicy();

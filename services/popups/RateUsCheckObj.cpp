@@ -4,15 +4,17 @@
 #include <string>
 
 #include "ads/config/AssignAdIds_Zel.h"
+#include "common/Keys.h"
 #include "engine/core/Game.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/time/Waits.h"
 #include "engine/tween/OneCall.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "services/popups/TemplateGuard.h"
-#include "shell/settings/Keys.h"
 
 namespace {
 

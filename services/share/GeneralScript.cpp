@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/DataDirs.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"

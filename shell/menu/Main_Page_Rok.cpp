@@ -3,15 +3,17 @@
 #include <string>
 
 #include "ads/config/AssignAdIds_Zel.h"
+#include "common/Keys.h"
 #include "engine/core/Game.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/OneCall.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
-#include "shell/settings/Keys.h"
 #include "shell/sound/SoundManager.h"
 
 int32_t Main_Page_Rok::popup_value = 0;

@@ -1,13 +1,14 @@
 #include "shell/selection/Level_Lock.h"
 
+#include "common/CoinDisplay.h"
+#include "common/Keys.h"
 #include "engine/core/Game.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toasts.h"
-#include "shell/selection/CoinDisplay.h"
 #include "shell/settings/Coins.h"
-#include "shell/settings/Keys.h"
 
 void Level_Lock::start() {
   price_valid();  // reported once, when the scene starts

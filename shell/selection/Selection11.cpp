@@ -3,10 +3,11 @@
 #include <string>
 
 #include "ads/config/AssignAdIds_Zel.h"
+#include "common/Keys.h"
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/ui/Text.h"
-#include "shell/settings/Keys.h"
 
 void Selection11::start() {
   if (AssignAdIds_Zel* ads = AssignAdIds_Zel::instance) ads->ShowBanner();

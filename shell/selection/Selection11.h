@@ -2,9 +2,9 @@
 // shows the stored coin balance; coin locks refresh the number after a purchase.
 #pragma once
 
+#include "common/CoinDisplay.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "shell/selection/CoinDisplay.h"
 
 namespace engine {
 class Text;

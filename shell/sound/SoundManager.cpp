@@ -1,8 +1,9 @@
 #include "shell/sound/SoundManager.h"
 
+#include "common/Keys.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Game.h"
-#include "shell/settings/Keys.h"
+#include "engine/platform/SettingsStore.h"
 #include "shell/sound/Sound_Effect.h"
 #include "shell/sound/Sound_Script_Rok.h"
 

@@ -1,10 +1,11 @@
 #include "shell/sound/Sound_Script_Rok.h"
 
+#include "common/Keys.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Game.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
-#include "shell/settings/Keys.h"
+#include "engine/platform/SettingsStore.h"
 #include "shell/sound/SoundManager.h"
 
 void Sound_Script_Rok::set_volume(float volume) {

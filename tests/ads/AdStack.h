@@ -12,6 +12,7 @@
 #include "ads/config/AssignAdIds_Zel.h"
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/sdk/AdMob.h"
 #include "engine/sdk/AdNetworks.h"
 #include "engine/sdk/IronSource.h"
@@ -46,9 +47,7 @@ class AdStack {
   }
   void call(const std::string& path, const std::string& type, const std::string& op,
             const engine::Value& arg = {}) {
-    engine::Object* o = game_.find(path);
-    if (!o) throw std::runtime_error("AdStack: no object at " + path);
-    engine::Component* c = o->get_component(type);
+    engine::Component* c = game_.at(path).get_component(type);
     if (!c) throw std::runtime_error("AdStack: no " + type + " at " + path);
     c->type().find_op(op)->call(*c, arg);
   }

@@ -7,6 +7,7 @@
 
 #include "app/StateDump.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/SettingsStore.h"
 #include "tests/support/TestGame.h"
 
 using nlohmann::json;

@@ -10,6 +10,7 @@
 
 #include "app/GameSetup.h"
 #include "app/SceneStart.h"
+#include "engine/platform/Links.h"
 #include "engine/ui/ParentalGate.h"
 #include "tests/support/TestGame.h"
 

@@ -8,6 +8,9 @@
 #include <regex>
 
 #include "engine/core/Object.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/RemoteConfig.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
@@ -45,11 +48,7 @@ class PromoFlow : public ::testing::Test {
   // on `server`, or on a closed port without one, or, with `cache_only`, have no address at all
   // (the shipped configuration).
   std::unique_ptr<test::TestGame> start(test::FeedServer* server, bool cache_only = false) {
-    SelfCrossPromotionHandler::_updatesChecked = false;
-    MoreAppsHandler::_updatesChecked = false;
-    NativeAdsHandler::_updatesChecked = false;
     GifCrossPromotionHandler_Zel::videoLinks.reset();
-    GifCrossPromotionHandler_Zel::IsFirstTime = false;
     auto t = std::make_unique<test::TestGame>(
         [&](app::RunOptions& o) { o.data_dir = data_.path() / "data"; });
     engine::Game& g = t->game();

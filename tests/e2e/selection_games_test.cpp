@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/render/RenderSystem.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"

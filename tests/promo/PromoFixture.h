@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/RemoteConfig.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Texture.h"
 #include "promo/descriptor/FeedCache.h"
@@ -50,13 +51,9 @@ inline std::string descriptor(const FeedServer& server, int version, int count, 
 class PromoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SelfCrossPromotionHandler::_updatesChecked = false;
-    MoreAppsHandler::_updatesChecked = false;
-    NativeAdsHandler::_updatesChecked = false;
+    // The class-wide flags start afresh with the fixture's game; the lists are not per game.
     GifCrossPromotionHandler_Zel::videoLinks.reset();
     GifCrossPromotionHandler_Zel::imagesList.clear();
-    GifCrossPromotionHandler_Zel::isLooding = false;
-    GifCrossPromotionHandler_Zel::IsFirstTime = false;
     game().remote_config().set_values({{"showAds", true}});
     for (int i = 0; i < 6; ++i)
       server.serve("/pic" + std::to_string(i) + ".png", picture_bytes(), "image/png");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Network.h"
 #include "engine/platform/PlatformConfig.h"
 #include "engine/render/ImageLimits.h"
 #include "promo/descriptor/CrossPromoDescriptor.h"

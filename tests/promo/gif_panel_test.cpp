@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "engine/core/Object.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/Network.h"
 #include "engine/ui/RawImage.h"
 #include "promo/panels/MoreGamesForCrossPromo_Zel.h"
 #include "promo/panels/ShowCrossPromotion_Zel.h"

@@ -5,6 +5,8 @@
 #include <set>
 
 #include "engine/core/Object.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/RemoteConfig.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -87,6 +87,12 @@ class TestGame {
   void load(const std::string& scene_file_or_name) { app::open_scene(*game_, scene_file_or_name); }
   // By path ("/Root/Child"), active or not; null when nothing is there.
   engine::Object* find(const std::string& path) { return game_->world().find_path(path); }
+  // The object at `path`; throws naming the path when there is none.
+  engine::Object& at(const std::string& path) {
+    engine::Object* o = find(path);
+    if (!o) throw std::runtime_error("TestGame: no object at " + path);
+    return *o;
+  }
 
   // Pointer gestures on objects' screen positions. They throw when the object is missing or
   // not on the screen, and run the frames they need: tap 2 (down, then up), down 1, up 1,
@@ -122,9 +128,7 @@ class TestGame {
                int frames) {
     for (const std::string* p : {&path, &to}) {
       if (p->empty()) continue;
-      engine::Object* o = find(*p);
-      if (!o) throw std::runtime_error("TestGame: no object at " + *p);
-      if (!input().locate(*o))
+      if (!input().locate(at(*p)))
         throw std::runtime_error("TestGame: " + *p +
                                  " has no screen position (is a screen locator installed?)");
     }

@@ -5,6 +5,7 @@
 
 #include "ads/admob/IntitializeAdmobAds_Zel.h"
 #include "ads/config/AdsInitilizer.h"
+#include "engine/platform/SettingsStore.h"
 #include "tests/ads/AdStack.h"
 
 namespace {
@@ -124,7 +125,6 @@ TEST(AdmobChildSafety, EveryRequestCarriesBothChildTagsAndNonPersonalisedExtra) 
       EXPECT_EQ(r["tagForChildDirectedTreatment"], c.family) << r.dump();
       EXPECT_EQ(r["extras"]["npa"], r["at"].get<double>() < chosen_at ? "1" : c.npa) << r.dump();
     }
-    AdsInitilizer::PersonlizedAds = false;
     // ironSource hears the audience before it starts.
     const auto init = ads.records("call", "init");
     ASSERT_EQ(init.size(), 1u);

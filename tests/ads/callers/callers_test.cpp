@@ -4,6 +4,9 @@
 
 #include "ads/callers/AdsCaller_Zel.h"
 #include "ads/callers/TestAdCalls.h"
+#include "engine/platform/Network.h"
+#include "engine/platform/RemoteConfig.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "tests/ads/AdStack.h"
 

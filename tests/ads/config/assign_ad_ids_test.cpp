@@ -15,7 +15,9 @@
 #include "ads/config/BannerAds.h"
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/LogLines.h"
 #include "tests/support/TempDir.h"
 
@@ -174,7 +176,11 @@ INSTANTIATE_TEST_SUITE_P(AdManager, LowEndSwitch,
                          ::testing::Values(MemoryCase{2100, true, true},
                                            MemoryCase{2101, true, false},
                                            MemoryCase{8192, true, false},
-                                           MemoryCase{1024, false, false}));
+                                           MemoryCase{1024, false, false}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.memory_mb) + "Mb" +
+                                  (info.param.scene_low_end ? "LowEndScene" : "PlainScene");
+                         });
 
 TEST_F(AdManager, AFailedCreationIsReportedAndSkipsTheRest) {
   // No settings store: step 4 fails after the instance, the screen and the survival are set.

@@ -7,7 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/Analytics.h"
 #include "engine/platform/DateBinary.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Network.h"
+#include "engine/platform/RemoteConfig.h"
+#include "engine/platform/SettingsStore.h"
 #include "tests/ads/AdStack.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"

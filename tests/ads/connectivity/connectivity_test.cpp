@@ -6,6 +6,7 @@
 
 #include "ads/connectivity/APICheck.h"
 #include "ads/connectivity/CheckInternetConnectivity_Zel.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Network.h"
 #include "tests/support/TestGame.h"
 

@@ -122,7 +122,10 @@ INSTANTIATE_TEST_SUITE_P(Table, JumpKeys,
                          ::testing::Values(KeyCase{0, {2, 3, 0}, {1, 1, 1}},
                                            KeyCase{15, {2, 3.5f, 0}, {1.25f, 1.25f, 1}},
                                            KeyCase{30, {2, 4, 0}, {1.5f, 1.5f, 1}},
-                                           KeyCase{45, {2, 3.5f, 0}, {1.25f, 1.25f, 1}}));
+                                           KeyCase{45, {2, 3.5f, 0}, {1.25f, 1.25f, 1}}),
+                         [](const auto& info) {
+                           return "Frame" + std::to_string(info.param.frame);
+                         });
 
 TEST_F(Animators, NonLoopingStateGoesToItsNextWithTheLeftoverTime) {
   anim->set_trigger("IsJump");

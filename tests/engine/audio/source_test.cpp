@@ -13,6 +13,7 @@
 #include "engine/audio/Install.h"
 #include "engine/audio/SilentBackend.h"
 #include "engine/core/Game.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -204,7 +205,10 @@ TEST_P(ListenerVolume, IsClampedAndReachesTheBackendAndTheDump) {
 INSTANTIATE_TEST_SUITE_P(Cases, ListenerVolume,
                          ::testing::Values(VolumeCase{0, 0}, VolumeCase{0.25f, 0.25f},
                                            VolumeCase{1, 1}, VolumeCase{-0.5f, 0}, VolumeCase{3, 1},
-                                           VolumeCase{std::numeric_limits<float>::quiet_NaN(), 0}));
+                                           VolumeCase{std::numeric_limits<float>::quiet_NaN(), 0}),
+                         [](const auto& info) {
+                           return "Set" + test::number_name(info.param.set);
+                         });
 
 TEST_F(Sources, EveryGameStartsAtFullVolume) {
   audio->set_listener_volume(0);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
 #include "tests/engine/core/Recorder.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Near.h"
 
 namespace {
@@ -64,6 +65,11 @@ TEST_P(CameraRoundTrip, ScreenToWorldAndBack) {
 
 INSTANTIATE_TEST_SUITE_P(Views, CameraRoundTrip,
                          ::testing::Values(View{{0, 0, -10}, 5}, View{{12.5f, -3, -10}, 3.6f},
-                                           View{{-100, 40, 0}, 0.5f}, View{{0, 0, -10}, 50}));
+                                           View{{-100, 40, 0}, 0.5f}, View{{0, 0, -10}, 50}),
+                         [](const auto& info) {
+                           const View& v = info.param;
+                           return "At" + test::number_name(v.at.x) + "x" +
+                                  test::number_name(v.at.y) + "Size" + test::number_name(v.size);
+                         });
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Asset.h"
 #include "engine/render/AssetDecoders.h"
 #include "engine/render/ImageCodec.h"

@@ -17,6 +17,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TempDir.h"
 
 namespace scenetest {
@@ -138,12 +139,7 @@ class TempDir : public ::test::TempDir {
   TempDir() : ::test::TempDir("rw-scene") {}
 };
 
-// A table row's label as a test name: letters and digits, the rest underscores.
-inline std::string case_name(std::string label) {
-  for (char& ch : label)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return label;
-}
+using ::test::case_name;
 
 inline std::filesystem::path source_dir() {
   return RW_SOURCE_DIR;

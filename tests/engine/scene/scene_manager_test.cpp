@@ -242,9 +242,14 @@ TEST_F(SceneManagerTest, UnusedAssetsAreReleasedAfterTheSceneChangeOfTheSameFram
 }
 
 TEST_F(SceneManagerTest, AGameWithAHeldLoadShutsDownCleanly) {
+  const std::string before = scenes_->active_name();
   auto op = scenes_->load_async("Signs");
   op->allow_scene_activation = false;
   game_.step();
+  // Held: however far the loading thread got, the scene is not switched.
+  EXPECT_FALSE(op->is_done());
+  EXPECT_LE(op->progress(), 0.9f);
+  EXPECT_EQ(scenes_->active_name(), before);
   // The fixture's Game goes away with the loading thread possibly still running.
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -61,7 +62,10 @@ TEST_P(DelayLandsOnItsFrame, ExactlyDelayTimesSixtyFramesAfterTheFrameThatAsked)
 INSTANTIATE_TEST_SUITE_P(Scheduling, DelayLandsOnItsFrame,
                          ::testing::Values(DelayCase{0.8, 48}, DelayCase{0.4, 24},
                                            DelayCase{0.1, 6}, DelayCase{1.3, 78}, DelayCase{0, 1},
-                                           DelayCase{0.01, 1}, DelayCase{2.5, 150}));
+                                           DelayCase{0.01, 1}, DelayCase{2.5, 150}),
+                         [](const auto& info) {
+                           return "Delay" + test::number_name(info.param.delay);
+                         });
 
 TEST_F(Scheduling, RepeatingCallsKeepTheirPeriodWithoutDrift) {
   std::vector<int64_t> frames;

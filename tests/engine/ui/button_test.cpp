@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/SceneEvent.h"
 #include "tests/engine/ui/UiFixture.h"
 

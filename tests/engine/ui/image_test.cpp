@@ -6,6 +6,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/TextRenderer.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -25,7 +26,10 @@ TEST_P(FillClamp, SetterKeepsTheAmountWithinZeroAndOne) {
 INSTANTIATE_TEST_SUITE_P(Amounts, FillClamp,
                          ::testing::Values(std::pair{-0.5f, 0.0f}, std::pair{0.0f, 0.0f},
                                            std::pair{0.37f, 0.37f}, std::pair{1.0f, 1.0f},
-                                           std::pair{1.0001f, 1.0f}, std::pair{42.0f, 1.0f}));
+                                           std::pair{1.0001f, 1.0f}, std::pair{42.0f, 1.0f}),
+                         [](const auto& info) {
+                           return "Set" + test::number_name(info.param.first);
+                         });
 
 TEST_F(Ui, SceneDataFillAmountsAreClampedToo) {
   engine::install_scene(game, engine::BuildList{});

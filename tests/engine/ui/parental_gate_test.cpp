@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Links.h"
 #include "engine/ui/ParentalGate.h"
 #include "engine/ui/Toasts.h"
 #include "tests/engine/ui/UiFixture.h"

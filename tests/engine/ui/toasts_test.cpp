@@ -1,5 +1,7 @@
 // Toasts: timing (2 s short, 3.5 s long, one after another), drawing and the state dump.
 #include "engine/ui/Toasts.h"
+#include <nlohmann/json.hpp>
+
 #include "tests/engine/ui/UiFixture.h"
 
 namespace {

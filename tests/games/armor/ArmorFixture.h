@@ -27,11 +27,7 @@ class ArmorFixture : public ::testing::Test {
     ASSERT_NE(controller, nullptr);
   }
 
-  engine::Object& at(const std::string& path) {
-    engine::Object* o = t.find(path);
-    if (!o) throw std::runtime_error("no object at " + path);
-    return *o;
-  }
+  engine::Object& at(const std::string& path) { return t.at(path); }
   bool shown(const std::string& path) { return at(path).active_self(); }
 
   void place(Counter counter, PhaseRoutine routine, const std::string& slot = "/Slot") {

@@ -23,6 +23,7 @@
 #include "tests/support/LogLines.h"
 #include "tests/support/ScreenBounds.h"
 #include "tests/support/Screens.h"
+#include "tests/support/ShotRun.h"
 #include "tests/support/StateQuery.h"
 #include "tests/support/TestGame.h"
 
@@ -55,11 +56,7 @@ const std::vector<Piece> kPieces = {
     {"Parts1", "Slots4", "Helmet"},
 };
 
-struct Shot {
-  double at;
-  const char* file;
-};
-const std::vector<Shot> kShots = {
+const std::vector<test::Shot> kShots = {
     {0.9, "armor_1_start.png"},    {8.8, "armor_2_knees_and_boots.png"},
     {16.4, "armor_3_halfway.png"}, {22.9, "armor_4_last_pieces.png"},
     {33.0, "armor_5_fading.png"},  {37.5, "armor_6_finale.png"},
@@ -73,31 +70,16 @@ class ArmorScene : public ::testing::Test {
 
 TEST_F(ArmorScene, EveryPieceDraggedOntoItsSlotReachesTheFinale) {
   engine::Game& game = t_.game();
-  app::open_scene(game, kScene);
-  const app::Script script = app::Script::load(fs::path(RW_SOURCE_DIR) / kScript);
-  app::ScriptPlayer player(game, script.steps);
-  std::size_t next_shot = 0;
-  std::string first_outside;
-  while (game.clock().real_time() < kEnd - 1e-9) {
-    test::step_with_script(game, player);
-    // Every phase moves the robot; none may push a part of it (the head above all) off screen.
-    if (first_outside.empty() && game.clock().frame() % 6 == 0) {
-      // The scene shows the banner: its assembler controller asks for it. The finale's ribbon
-      // and next arrow must stay clear of it as well.
-      const std::string outside =
-          test::sprites_outside_view(game, "/Robot/", test::kBannerShare) +
-          test::images_outside_screen(game, "/FinaleStage/StageCanvas/", test::kBannerShare);
-      if (!outside.empty())
-        first_outside = std::to_string(game.clock().real_time()) + " s:" + outside;
-    }
-    if (next_shot < kShots.size() && game.clock().real_time() >= kShots[next_shot].at - 1e-9) {
-      const Shot& shot = kShots[next_shot++];
-      ASSERT_TRUE(test::write_screen(game, shot.file));
-    }
-  }
-  EXPECT_EQ(next_shot, kShots.size());
-  std::cout << "[ screens  ] " << test::screens_dir().string() << "\n";
-  EXPECT_EQ(first_outside, "")
+  // Every phase moves the robot; none may push a part of it (the head above all) off screen.
+  // The scene shows the banner: its assembler controller asks for it. The finale's ribbon and
+  // next arrow must stay clear of it as well.
+  const test::ShotRun run =
+      test::play_with_shots(game, kScene, kScript, kEnd, kShots, [](engine::Game& g) {
+        return test::sprites_outside_view(g, "/Robot/", test::kBannerShare) +
+               test::images_outside_screen(g, "/FinaleStage/StageCanvas/", test::kBannerShare);
+      });
+  EXPECT_EQ(run.shots, kShots.size());
+  EXPECT_EQ(run.first_outside, "")
       << "the robot or the finale's controls left the screen or went under the banner";
 
   const ordered_json state = app::build_state(game);

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <set>
 #include <string>
@@ -23,6 +22,7 @@
 #include "engine/render/RenderSystem.h"
 #include "tests/support/ScreenBounds.h"
 #include "tests/support/Screens.h"
+#include "tests/support/ShotRun.h"
 #include "tests/support/StateQuery.h"
 #include "tests/support/TestGame.h"
 
@@ -45,12 +45,7 @@ const std::vector<std::vector<std::string>> kGroups = {
     {"Antenna", "Helmet", "ShoulderLeft", "ShoulderRight", "GauntletLeft", "GauntletRight"},
 };
 
-struct Shot {
-  double at;
-  const char* file;
-  bool covered = false;  // the white cover fills the screen
-};
-const std::vector<Shot> kShots = {
+const std::vector<test::Shot> kShots = {
     {0.9, "assembler_1_start.png"},         {7.5, "assembler_2_first_group.png"},
     {15.0, "assembler_3_halfway.png"},      {27.5, "assembler_4_last_group.png"},
     {32.5, "assembler_5_cover.png", true},  {35.5, "assembler_6_fading.png"},
@@ -65,32 +60,16 @@ class AssemblerScene : public ::testing::Test {
 
 TEST_F(AssemblerScene, EveryPartDraggedOntoItsSlotReachesTheSecondStage) {
   engine::Game& game = t_.game();
-  app::open_scene(game, kScene);
-  const app::Script script = app::Script::load(fs::path(RW_SOURCE_DIR) / kScript);
-  app::ScriptPlayer player(game, script.steps);
-  std::size_t next_shot = 0;
-  std::string first_outside;
-  while (game.clock().real_time() < kEnd - 1e-9) {
-    test::step_with_script(game, player);
-    // Each group moves the robot; its head must not leave the top nor its feet sink under the
-    // banner that the scene shows. The finished robot bobs up and down on the second stage and
-    // must stay clear of the banner too.
-    if (first_outside.empty() && game.clock().frame() % 6 == 0) {
-      const std::string outside =
-          test::sprites_outside_view(game, "/Stage/Robot/", test::kBannerShare) +
-          test::sprites_outside_view(game, "/FinishedStage/Robot/", test::kBannerShare);
-      if (!outside.empty())
-        first_outside = std::to_string(game.clock().real_time()) + " s:" + outside;
-    }
-    if (next_shot < kShots.size() && game.clock().real_time() >= kShots[next_shot].at - 1e-9) {
-      const Shot& shot = kShots[next_shot++];
-      ASSERT_TRUE(test::write_screen(game, shot.file,
-                                     shot.covered ? test::Screen::MayBeFlat : test::Screen::Drawn));
-    }
-  }
-  EXPECT_EQ(next_shot, kShots.size());
-  std::cout << "[ screens  ] " << test::screens_dir().string() << "\n";
-  EXPECT_EQ(first_outside, "") << "the robot left the screen or went under the banner";
+  // Each group moves the robot; its head must not leave the top nor its feet sink under the
+  // banner that the scene shows. The finished robot bobs up and down on the second stage and
+  // must stay clear of the banner too.
+  const test::ShotRun run =
+      test::play_with_shots(game, kScene, kScript, kEnd, kShots, [](engine::Game& g) {
+        return test::sprites_outside_view(g, "/Stage/Robot/", test::kBannerShare) +
+               test::sprites_outside_view(g, "/FinishedStage/Robot/", test::kBannerShare);
+      });
+  EXPECT_EQ(run.shots, kShots.size());
+  EXPECT_EQ(run.first_outside, "") << "the robot left the screen or went under the banner";
 
   const ordered_json state = app::build_state(game);
   for (std::size_t g = 0; g < kGroups.size(); ++g) {

@@ -20,9 +20,7 @@ inline std::string fixture(const std::string& name) {
 class ColouringGame : public test::TestGame {
  public:
   engine::SpriteRenderer& renderer(const std::string& path) {
-    engine::Object* o = find(path);
-    if (!o) throw std::runtime_error("no object at " + path);
-    return *o->get_component<engine::SpriteRenderer>();
+    return *at(path).get_component<engine::SpriteRenderer>();
   }
   std::string sprite_of(const std::string& path) {
     const auto& s = renderer(path).sprite();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "games/colouring/Color_Controller.h"
 #include "games/colouring/Color_pick.h"

@@ -23,6 +23,7 @@
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
 #include "app/StateDump.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/support/Screens.h"

@@ -33,6 +33,7 @@
 #include "games/effects/WheelRot.h"
 #include "games/effects/headEffect.h"
 #include "games/placement/Drag.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/LogLines.h"
 #include "tests/support/Near.h"
 #include "tests/support/ScreenBounds.h"
@@ -107,7 +108,11 @@ INSTANTIATE_TEST_SUITE_P(Table, Bites,
                                            BiteCase{2.4f, -1, false}, BiteCase{-2.4f, -1, false},
                                            BiteCase{0, -1.91f, false}, BiteCase{2.39f, -1.9f, true},
                                            BiteCase{-2.39f, -0.01f, true},
-                                           BiteCase{0, 0.5f, false}));
+                                           BiteCase{0, 0.5f, false}),
+                         [](const auto& info) {
+                           return "At" + test::number_name(info.param.x) + "x" +
+                                  test::number_name(info.param.y);
+                         });
 
 TEST(Bites, PileUpOneMaskPerTouchAndTheCursorComesBack) {
   test::TestGame t;

@@ -78,11 +78,7 @@ class GroupStep : public ::testing::TestWithParam<Scene> {
     ASSERT_NE(GetParam().instance(), nullptr);
   }
 
-  engine::Object& at(const std::string& path) {
-    engine::Object* o = t.find(path);
-    if (!o) throw std::runtime_error("no object at " + path);
-    return *o;
-  }
+  engine::Object& at(const std::string& path) { return t.at(path); }
   bool shown(const std::string& path) { return at(path).active_self(); }
   void place(int step, int n = 1) {
     for (int i = 0; i < n; ++i) {

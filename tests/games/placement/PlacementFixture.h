@@ -27,11 +27,7 @@ class PlacementFixture : public ::testing::Test {
     ASSERT_NE(Armor_MainController::instance, nullptr);
   }
 
-  engine::Object& at(const std::string& path) {
-    engine::Object* o = t.find(path);
-    if (!o) throw std::runtime_error("no object at " + path);
-    return *o;
-  }
+  engine::Object& at(const std::string& path) { return t.at(path); }
   engine::SpriteRenderer& sprite(const std::string& path) {
     return *at(path).get_component<engine::SpriteRenderer>();
   }

@@ -15,6 +15,7 @@
 #include "engine/core/Game.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "games/runner/Create_run.h"

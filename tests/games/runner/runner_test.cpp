@@ -29,7 +29,10 @@ TEST_P(HurdleCost, CostsFourCoinsFromSixUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HurdleCost,
-                         ::testing::Values(CostCase{5, 5}, CostCase{6, 2}, CostCase{9, 5}));
+                         ::testing::Values(CostCase{5, 5}, CostCase{6, 2}, CostCase{9, 5}),
+                         [](const auto& info) {
+                           return "From" + std::to_string(info.param.before);
+                         });
 
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 

@@ -6,6 +6,8 @@
 
 #include "ads/config/AssignAdIds_Zel.h"
 #include "app/GameSetup.h"
+#include "engine/platform/Notifications.h"
+#include "engine/platform/SettingsStore.h"
 #include "services/notifications/NotificationData.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestGame.h"

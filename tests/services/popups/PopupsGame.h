@@ -8,6 +8,8 @@
 #include "ads/config/AssignAdIds_Zel.h"
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/SettingsStore.h"
 #include "tests/support/TestGame.h"
 
 namespace popupstest {

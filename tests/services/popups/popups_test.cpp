@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/DateBinary.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "services/popups/MainMenuButtons_Zel.h"
 #include "services/popups/PopupHandler_Zel.h"
@@ -85,7 +86,8 @@ TEST_P(Stars, EveryStarRatesAndOnlyTheTopTwoOpenTheStore) {
 
 INSTANTIATE_TEST_SUITE_P(Popups, Stars,
                          ::testing::Values(StarCase{0, true, false}, StarCase{2, true, false},
-                                           StarCase{3, false, true}, StarCase{4, false, true}));
+                                           StarCase{3, false, true}, StarCase{4, false, true}),
+                         [](const auto& info) { return "Star" + std::to_string(info.param.star); });
 
 TEST(StarPanel, TheSuggestionBoxThanksAndClosesTheResetPanelOneSecondOfGameTimeLater) {
   for (const char* op : {"PostClick", "CrossRAteUSClick"}) {

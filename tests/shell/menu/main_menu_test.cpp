@@ -6,6 +6,7 @@
 #include "ads/config/AssignAdIds_Zel.h"
 #include "ads/config/BannerAds.h"
 #include "engine/audio/Audio.h"
+#include "engine/platform/Links.h"
 #include "engine/ui/Button.h"
 #include "shell/menu/Main_Page_Rok.h"
 #include "tests/shell/scenes/ShellGame.h"

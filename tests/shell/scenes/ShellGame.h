@@ -13,6 +13,7 @@
 
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Install.h"
 #include "engine/ui/UiSystem.h"

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/shell/scenes/ShellGame.h"
+#include "tests/support/CaseName.h"
 
 namespace shelltest {
 namespace {
@@ -75,7 +76,10 @@ TEST_P(LoaderTimeline, FillsAtMostOnePointPerStepThenPausesThenOffersTenSeconds)
   EXPECT_TRUE(g.errors.empty()) << g.errors.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Loader, LoaderTimeline, ::testing::Values(1.0f, 0.0f));
+INSTANTIATE_TEST_SUITE_P(Loader, LoaderTimeline, ::testing::Values(1.0f, 0.0f),
+                         [](const auto& info) {
+                           return "TimeScale" + test::number_name(info.param);
+                         });
 
 struct TapCase {
   const char* scene;
@@ -103,7 +107,11 @@ TEST_P(LoaderTap, DoesNothingBeforeTheReadyStateAndActivatesTheTargetInIt) {
 INSTANTIATE_TEST_SUITE_P(Loader, LoaderTap,
                          ::testing::Values(TapCase{"Loader_ByName", "/Canvas/Tap"},
                                            TapCase{"Loader_ByName", "/Canvas/Loader"},
-                                           TapCase{"Loader_ByIndex", "/Canvas/Tap"}));
+                                           TapCase{"Loader_ByIndex", "/Canvas/Tap"}),
+                         [](const auto& info) {
+                           return test::case_name(std::string(info.param.scene) +
+                                                  info.param.control);
+                         });
 
 TEST(Loader, ATargetOutsideTheBuildLogsOneLineAndStaysWithTheBarAtZero) {
   ShellGame g;

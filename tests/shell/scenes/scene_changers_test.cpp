@@ -7,6 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Reflection.h"
 #include "tests/shell/scenes/ShellGame.h"
+#include "tests/support/CaseName.h"
 
 namespace shelltest {
 namespace {
@@ -100,7 +101,10 @@ TEST_P(Startup, OpensTheMainMenuAfterItsGameTimeDelayWithTheAdManagerKept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneChangers, Startup,
-                         ::testing::Values(StartupCase{1, true}, StartupCase{0, false}));
+                         ::testing::Values(StartupCase{1, true}, StartupCase{0, false}),
+                         [](const auto& info) {
+                           return "TimeScale" + test::number_name(info.param.time_scale);
+                         });
 
 }  // namespace
 }  // namespace shelltest

@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentBackend.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/SettingsStore.h"
 #include "shell/sound/Sound_Effect.h"
 #include "shell/sound/Sound_Script_Rok.h"
 #include "tests/shell/scenes/ShellGame.h"

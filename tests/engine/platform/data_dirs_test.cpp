@@ -31,7 +31,7 @@ TEST(DataDirsTest, DefaultFollowsXdgDataHomeThenHome) {
     SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
     EnvOverride xdg("XDG_DATA_HOME", c.xdg);
     EnvOverride home("HOME", c.home);
-    EXPECT_EQ(DataDirs::default_persistent(), std::filesystem::path(c.expected));
+    EXPECT_EQ(DataDirs::default_persistent("robot-workshop"), std::filesystem::path(c.expected));
   }
 }
 

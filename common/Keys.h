@@ -2,6 +2,7 @@
 // text or default. Lock states are the exception: each lock stores under its own scene-object name.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace settings_keys {
@@ -40,6 +41,12 @@ inline constexpr const char* kInterstitialID = "InterstitialID";
 inline constexpr const char* kRewardedAdID = "RewardedAdID";
 // int: the test ad screen's own counter, kept apart from the coin balance.
 inline constexpr const char* kScore = "Score";
+
+// Every key above, for checks over the whole table.
+inline constexpr std::array kAllKeys = {
+    kHighsSore,      kSound,     kPrivacyPolicy,    kPrivacy,       kRateUs,     kAppRate,
+    kRatePopupCount, kStartDate, kNotificationSent, kUpdateCounter, kShowBanner, kBannerType,
+    kAdmobBanner,    kBannerID,  kInterstitialID,   kRewardedAdID,  kScore};
 
 // Every other integer key with a fixed default reads 0, the store's own default.
 inline constexpr int32_t kRatePopupCountDefault = 1;

@@ -50,7 +50,8 @@ TEST(NotificationsTest, TheDesktopCommandPassesEveryTextAsOneArgument) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    const auto argv = Notifications::desktop_command(due_in(c.in_ms, c.title, c.text), kNow);
+    const auto argv =
+        Notifications::desktop_command(due_in(c.in_ms, c.title, c.text), kNow, "Robot Workshop");
     const std::vector<std::string> expected = {"systemd-run",
                                                "--user",
                                                "--quiet",

@@ -5,6 +5,9 @@
 
 #include <mutex>
 
+#include "engine/platform/Analytics.h"
+#include "engine/platform/Notifications.h"
+#include "engine/platform/RemoteConfig.h"
 #include "tests/engine/platform/HttpWait.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestGame.h"

@@ -5,8 +5,11 @@
 #include <chrono>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/Analytics.h"
 #include "engine/time/Waits.h"
 #include "tests/engine/platform/HttpWait.h"
 #include "tests/support/LoopbackServer.h"

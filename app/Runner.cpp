@@ -11,6 +11,7 @@
 #endif
 
 #include "app/GameSetup.h"
+#include "app/Identity.h"
 #include "app/SceneStart.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
@@ -80,7 +81,8 @@ int run(const RunOptions& options, std::ostream& out, std::ostream& err) {
     // A second copy refuses before it opens a window or says anything about one. A directory
     // that does not exist yet has no other copy in it; open_storage makes it and locks it.
     const std::filesystem::path dir =
-        options.data_dir.empty() ? engine::DataDirs::default_persistent() : options.data_dir;
+        options.data_dir.empty() ? engine::DataDirs::default_persistent(kIdentity.data_dir_name)
+                                 : options.data_dir;
     if (std::error_code ec; std::filesystem::is_directory(dir, ec))
       running = engine::DataDirLock::acquire(dir);
     if (!options.headless) {

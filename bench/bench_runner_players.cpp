@@ -36,6 +36,7 @@
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/platform/SettingsStore.h"
 #include "tests/support/TestGame.h"
 
 namespace {

@@ -1,5 +1,8 @@
 #include "services/Register.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/SettingsStore.h"
 
+#include "common/Keys.h"
 #include "engine/core/Game.h"
 #include "services/analytics/DisableLogs.h"
 #include "services/analytics/GAEvents.h"
@@ -11,7 +14,6 @@
 #include "services/popups/PopupHandler_Zel.h"
 #include "services/popups/PrivacyPanel_Zel.h"
 #include "services/popups/RateUsCheckObj.h"
-#include "common/Keys.h"
 
 void register_engagement_types(engine::Game& game) {
   engine::TypeRegistry& types = game.types();

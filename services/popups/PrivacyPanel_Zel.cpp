@@ -1,4 +1,5 @@
 #include "services/popups/PrivacyPanel_Zel.h"
+#include "engine/platform/Analytics.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,5 @@
 #include "shell/menu/GrownUpsCorner.h"
+#include "engine/platform/Links.h"
 
 #include "engine/core/Game.h"
 #include "engine/core/Object.h"

@@ -1,4 +1,5 @@
 #include "shell/menu/Main_Page_Rok.h"
+#include "engine/platform/Analytics.h"
 
 #include <string>
 

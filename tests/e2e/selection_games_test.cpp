@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/render/RenderSystem.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"

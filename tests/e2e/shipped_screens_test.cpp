@@ -15,6 +15,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AdNetworks.h"
 #include "engine/ui/Button.h"

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Game.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/scene/SceneManager.h"
 #include "games/runner/InputDownController.h"
 #include "tests/support/Files.h"

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "ads/config/AssignAdIds_Zel.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/Http.h"
 #include "engine/ui/Button.h"
 #include "services/analytics/GAEvents.h"
 #include "tests/support/LoopbackServer.h"

@@ -73,6 +73,10 @@ void translate(const SDL_Event& e, engine::Game& game, engine::Input& input,
 
 }  // namespace
 
+void handle_event(const SDL_Event& e, engine::Game& game) {
+  translate(e, game, game.require<engine::Input>(), game.require<engine::RenderSystem>());
+}
+
 namespace {
 
 // The display the window was asked of, as the environment names it.

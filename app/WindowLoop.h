@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+union SDL_Event;
+
 namespace engine {
 class Game;
 }
@@ -30,6 +32,9 @@ class VideoSession {
   std::string error_;
   bool started_ = false;
 };
+
+// One SDL event turned into the game's input (the web's frame loop shares it).
+void handle_event(const SDL_Event& e, engine::Game& game);
 
 // Runs until a quit (window closed, a script step, the game), or `seconds` of real time.
 void run_window_loop(engine::Game& game, ScriptPlayer& player, std::optional<double> seconds);

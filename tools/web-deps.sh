@@ -144,8 +144,10 @@ cmake_lib libpng libpng16.a libpng1.6 -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXE
 [[ -f "$prefix/lib/libpng.a" ]] || ln -sf libpng16.a "$prefix/lib/libpng.a"
 cmake_lib SDL2 libSDL2.a libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
   -DSDL_PTHREADS=ON -DSDL_THREADS=ON
+# FreeType's gzip support against the same zlib: its bundled copy would clash with it at link.
 cmake_lib freetype libfreetype.a freetype -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON \
-  -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
+  -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON \
+  -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
 cmake_lib SDL2_ttf libSDL2_ttf.a libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
   -DSDL2TTF_SAMPLES=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
   -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2"
@@ -195,9 +197,9 @@ if [[ ! -d "$node_dir/node_modules/playwright-core" ]]; then
   say "installing playwright-core"
   mkdir -p "$node_dir"
   cp "$root/web/test/package.json" "$node_dir/package.json"
-  [[ -f "$root/web/test/package-lock.json" ]] && cp "$root/web/test/package-lock.json" "$node_dir/"
+  cp "$root/web/test/package-lock.json" "$node_dir/"
   # The driver only: Debian's chromium is the browser, nothing else is downloaded.
-  (cd "$node_dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund \
+  (cd "$node_dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund \
     --loglevel=error >&2)
 fi
 

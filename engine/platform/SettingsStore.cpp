@@ -2,6 +2,9 @@
 // falling back to reading a file that cannot be written, converting the first table layout,
 // loading the mirror and the prepared statements that every write goes through.
 #include "engine/platform/SettingsStore.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/Browser.h"
+#endif
 
 #include <sqlite3.h>
 
@@ -474,6 +477,10 @@ bool SettingsStore::set_string(std::string_view key, std::string_view value) {
 bool SettingsStore::commit(const Batch& batch) {
   if (batch.empty()) return true;
   if (!write_all(batch)) return false;
+#ifdef __EMSCRIPTEN__
+  // The file holds the write only in the page's memory until IndexedDB has a copy of it.
+  browser::persist();
+#endif
   for (const auto& [key, value] : batch.changes_) {
     const auto it = mirror_.find(key);
     if (it != mirror_.end()) {

@@ -162,6 +162,28 @@ test("the first menu frame appears", async (browser) => {
   await context.close();
 });
 
+// A host that leaves out the isolation headers gets a page that says what is missing, not a
+// blank or a crash.
+test("without the isolation headers the page says why it cannot start", async (browser) => {
+  const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+  await context.route("**/*", async (route) => {
+    if (new URL(route.request().url()).hostname !== "127.0.0.1") return route.abort();
+    const response = await route.fetch();
+    const headers = response.headers();
+    delete headers["cross-origin-opener-policy"];
+    delete headers["cross-origin-embedder-policy"];
+    return route.fulfill({response, headers});
+  });
+  const page = await context.newPage();
+  await page.goto(url);
+  const text = await page.locator("#message").textContent();
+  if (!/Cross-Origin-Opener-Policy/.test(text)) throw new Error("the page says: " + text);
+  if (await page.evaluate(() => !!document.querySelector("script[src='robot-workshop.js']")))
+    throw new Error("the game was loaded anyway");
+  await page.screenshot({path: path.join(outDir, "no-isolation.png")});
+  await context.close();
+});
+
 test("a purchase is kept across a reload", async (browser) => {
   const {context, page} = await openPage(browser);
   await page.goto(url);

@@ -79,6 +79,10 @@ void handle_event(const SDL_Event& e, engine::Game& game, engine::Input& input,
   }
 }
 
+void handle_event(const SDL_Event& e, engine::Game& game) {
+  handle_event(e, game, game.require<engine::Input>(), game.require<engine::RenderSystem>());
+}
+
 namespace {
 
 // The display the window was asked of, as the environment names it.

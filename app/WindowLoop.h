@@ -39,6 +39,8 @@ class VideoSession {
 // One SDL event as the game hears it.
 void handle_event(const SDL_Event& e, engine::Game& game, engine::Input& input,
                   engine::RenderSystem& render);
+// The same, with the game's own input and renderer (the web's frame loop shares it).
+void handle_event(const SDL_Event& e, engine::Game& game);
 
 // Runs until a quit (window closed, a script step, the game), or `seconds` of real time.
 void run_window_loop(engine::Game& game, ScriptPlayer& player, std::optional<double> seconds);

@@ -35,6 +35,17 @@ struct MixerApi {
   decltype(&Mix_SetPostMix) SetPostMix = nullptr;
 };
 
+#ifdef __EMSCRIPTEN__
+// A page cannot open libraries: the web build links SDL2_mixer into the program.
+const ProcessLibrary<MixerApi>& load_mixer() {
+  static const ProcessLibrary<MixerApi> linked{
+      .api = {&Mix_OpenAudioDevice, &Mix_AllocateChannels, &Mix_HaltChannel, &Mix_FreeChunk,
+              &Mix_CloseAudio, &Mix_QuickLoad_RAW, &Mix_Playing, &Mix_Volume, &Mix_PlayChannelTimed,
+              &Mix_ExpireChannel, &Mix_MasterVolume},
+      .error = {}};
+  return linked;
+}
+#else
 constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
 
 const ProcessLibrary<MixerApi>& load_mixer() {
@@ -55,6 +66,7 @@ const ProcessLibrary<MixerApi>& load_mixer() {
       });
   return *loaded;
 }
+#endif
 
 const MixerApi& mixer() {
   return load_mixer().api;

@@ -34,6 +34,9 @@ const char* home_dir() {
 // The first line `xdg-user-dir PICTURES` prints, or "" when it is not installed or fails. Started
 // with an argument vector, never through a shell.
 std::string xdg_user_pictures() {
+#ifdef __EMSCRIPTEN__
+  return {};  // a page has no desktop directories; its pictures leave as downloads
+#else
   int out[2];
   if (pipe(out) != 0) return {};
   posix_spawn_file_actions_t actions;
@@ -59,6 +62,7 @@ std::string xdg_user_pictures() {
   waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
   return text.substr(0, text.find('\n'));
+#endif
 }
 
 }  // namespace

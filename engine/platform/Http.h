@@ -112,6 +112,10 @@ class Http {
   std::shared_ptr<HttpRequest> start(std::string method, const std::string& url, std::string body,
                                      const std::string& content_type, const HttpOptions& options,
                                      Callback callback);
+  // The transport's side (libcurl natively, the browser's fetch on the web): sends an allowed
+  // request; its response lands in `shared_->finished` under `id`.
+  void submit(uint64_t id, std::string method, const std::string& url, std::string body,
+              const std::string& content_type, const HttpOptions& options);
   void run_worker();
   // Opens libcurl and starts the worker thread, once, at the first request that goes out; the
   // reason when the machine's libcurl cannot be used (every request then fails with it).

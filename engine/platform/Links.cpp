@@ -5,6 +5,9 @@
 #include <mutex>
 
 #include "engine/platform/Spawn.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/Browser.h"
+#endif
 
 namespace engine {
 
@@ -57,6 +60,11 @@ bool Links::open(std::string_view address) {
 void Links::launch(const std::string& address) {
   opened_.push_back(address);
   if (!launch_) return;
+#ifdef __EMSCRIPTEN__
+  // In a browser a link is a new tab next to the game's.
+  browser::open_tab(address);
+  return;
+#endif
   const bool started = spawn_detached({"xdg-open", address}, [problems = problems_](int code) {
     if (code != kXdgNoTool && code != kXdgActionFailed) return;
     std::lock_guard lock(problems->mutex);

@@ -2,6 +2,9 @@
 
 #include <ifaddrs.h>
 #include <net/if.h>
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/Browser.h"
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +19,10 @@ namespace {
 
 // An interface other than loopback that is up and running.
 bool machine_has_network() {
+#ifdef __EMSCRIPTEN__
+  // A page sees no interfaces; the browser says whether it has a network.
+  return browser::online();
+#endif
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
   bool found = false;

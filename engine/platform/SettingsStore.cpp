@@ -3,6 +3,9 @@
 // loading the mirror and the prepared statements that every write goes through.
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/DamagedFile.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/Browser.h"
+#endif
 
 #include <sqlite3.h>
 
@@ -450,6 +453,10 @@ bool SettingsStore::set_string(std::string_view key, std::string_view value) {
 bool SettingsStore::commit(const Batch& batch) {
   if (batch.empty()) return true;
   if (!write_all(batch)) return false;
+#ifdef __EMSCRIPTEN__
+  // The file holds the write only in the page's memory until IndexedDB has a copy of it.
+  browser::persist();
+#endif
   for (const auto& [key, value] : batch.changes_) {
     const auto it = mirror_.find(key);
     if (it != mirror_.end()) {

@@ -1,5 +1,9 @@
 #include "engine/platform/ShareSheet.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/Browser.h"
+#endif
+
 namespace engine {
 
 bool ShareSheet::open(const ShareRequest& request) {
@@ -11,6 +15,10 @@ bool ShareSheet::open(const ShareRequest& request) {
   std::string line = "share: " + std::to_string(request.files.size()) + " file(s)";
   for (const auto& file : request.files) line += " " + file;
   log_.info(line);
+#ifdef __EMSCRIPTEN__
+  // A page has no share target: the pictures are handed to the player as downloads.
+  for (const auto& file : request.files) browser::download(file);
+#endif
   return true;
 }
 

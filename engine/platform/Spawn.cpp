@@ -15,6 +15,11 @@ namespace engine {
 bool spawn_detached(const std::vector<std::string>& argv,
                     std::function<void(int exit_status)> on_exit) {
   if (argv.empty()) return false;
+#ifdef __EMSCRIPTEN__
+  // A page starts no programs; its links and downloads go through the browser (Browser.h).
+  (void)on_exit;
+  return false;
+#else
   std::vector<std::string> args = argv;
   std::vector<char*> pointers;
   for (std::string& a : args) pointers.push_back(a.data());
@@ -28,6 +33,7 @@ bool spawn_detached(const std::vector<std::string>& argv,
     if (on_exit && WIFEXITED(status)) on_exit(WEXITSTATUS(status));
   }).detach();
   return true;
+#endif
 }
 
 bool on_path(const std::string& program) {

@@ -84,7 +84,9 @@ bool RasterCache::locate(const std::filesystem::path& file, int width, int heigh
   const auto where = std::filesystem::absolute(file, ec).lexically_normal();
   if (ec) return false;
   key = where.string() + "|" + std::to_string(width) + "x" + std::to_string(height) + "|" +
-        std::to_string(mtime.time_since_epoch().count()) + "|" + std::to_string(size);
+        // libc++ counts file times in 128 bits, which to_string does not take.
+        std::to_string(static_cast<long long>(mtime.time_since_epoch().count())) + "|" +
+        std::to_string(size);
   char name[32];
   std::snprintf(name, sizeof name, "%016zx.rgba", std::hash<std::string>{}(key));
   std::lock_guard lock(mutex_);

@@ -3,6 +3,9 @@
 #include <SDL_image.h>
 #include <SDL_loadso.h>
 #include <SDL_syswm.h>
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/Browser.h"
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,7 +22,10 @@ std::runtime_error failure(const std::string& what) {
 // Whether OpenGL on this window's display can only run on the CPU (Mesa's llvmpipe or
 // softpipe), told without loading OpenGL: asked for it, or an X server that offers none of the
 // extensions a GPU driver needs (Xvfb, a remote display). libX11 is the one SDL already loaded.
-bool display_has_cpu_opengl_only(SDL_Window* window) {
+bool display_has_cpu_opengl_only([[maybe_unused]] SDL_Window* window) {
+#ifdef __EMSCRIPTEN__
+  return false;  // a browser's WebGL is its own business
+#else
   if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
       forced && *forced && *forced != '0')
     return true;
@@ -37,6 +43,7 @@ bool display_has_cpu_opengl_only(SDL_Window* window) {
   }
   SDL_UnloadObject(x11);
   return !gpu;
+#endif
 }
 
 SDL_Renderer* make_renderer(SDL_Window* window, bool& accelerated, std::string& choice) {
@@ -216,6 +223,14 @@ void WindowBackend::replay() {
 }
 
 void WindowBackend::end_frame() {
+#ifdef __EMSCRIPTEN__
+  // A frame that shows a stored change waits until the change is in IndexedDB: what the
+  // player saw is then what a reload brings back. The page keeps the previous frame meanwhile.
+  if (browser::persist_pending()) {
+    redraw_ = true;
+    return;
+  }
+#endif
   const bool same = !redraw_ && commands_.size() == shown_commands_.size() &&
                     std::equal(commands_.begin(), commands_.end(), shown_commands_.begin(),
                                [](const Command& a, const Command& b) { return a.same_as(b); });

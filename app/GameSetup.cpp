@@ -160,7 +160,7 @@ void open_storage(engine::Game& game, const RunOptions& options) {
       [&toasts = game.require<engine::Toasts>()](const std::string& problem) {
         toasts.show("Progress cannot be saved: " + problem, true);
       });
-  game.analytics().open_queue(dirs.persistent / "analytics.db");
+  game.analytics().open_queue_after_first_frame(dirs.persistent / "analytics.db");
   game.notifications().open(dirs.persistent / "notifications.json");
   // Kept values first, so an offline start has them; a fetch then replaces them.
   game.remote_config().use_cache(dirs.persistent / "remote-config.json");

@@ -210,7 +210,7 @@ void open_storage(engine::Game& game, const RunOptions& options) {
     // Caches only once the store is known good; they keep their own free-space margin.
     game.require<engine::RenderSystem>().raster_cache().allow_writes();
   }
-  game.analytics().open_queue(dirs.persistent / "analytics.db");
+  game.analytics().open_queue_after_first_frame(dirs.persistent / "analytics.db");
   game.notifications().open(dirs.persistent / "notifications.json");
   // Kept values first, so an offline start has them; a fetch then replaces them.
   game.remote_config().use_cache(dirs.persistent / "remote-config.json");

@@ -18,6 +18,8 @@
 #include "engine/core/Game.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Browser.h"
+#include "engine/platform/Notifications.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/RenderSystem.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace engine {
 
@@ -38,6 +39,7 @@ AnalyticsQueue& Analytics::queue() {
 }
 
 void Analytics::open_queue(const std::filesystem::path& file) {
+  pending_file_.reset();
   std::unique_ptr<AnalyticsQueue> opened;
   std::filesystem::path aside;
   try {
@@ -55,6 +57,17 @@ void Analytics::open_queue(const std::filesystem::path& file) {
   queue_ = std::move(opened);
 }
 
+void Analytics::open_queue_after_first_frame(const std::filesystem::path& file) {
+  pending_file_ = file;
+  frames_ = 0;
+}
+
+Analytics::~Analytics() {
+  // A run shorter than one frame keeps what it logged; with nothing logged the file can wait.
+  if (pending_file_ && queue_ && queue_->size() > 0)
+    open_queue(std::filesystem::path(*pending_file_));
+}
+
 void Analytics::set_upload(Http* http, std::string url) {
   http_ = http;
   url_ = std::move(url);
@@ -62,6 +75,11 @@ void Analytics::set_upload(Http* http, std::string url) {
 
 void Analytics::update(double now_real) {
   now_ = now_real;
+  if (pending_file_) {
+    // No upload from the memory queue: its ids change as its events move into the file.
+    if (++frames_ < 2) return;
+    open_queue(*std::exchange(pending_file_, std::nullopt));
+  }
   if (!enabled_ || held_ || !http_ || url_.empty() || in_flight_ || now_real < next_try_) return;
   if (queued() > 0) start_batch();
 }

@@ -36,6 +36,9 @@ class Analytics {
   static constexpr double kLongestRetrySeconds = 300;
 
   explicit Analytics(Log& log) : log_(log) {}
+  ~Analytics();
+  Analytics(const Analytics&) = delete;
+  Analytics& operator=(const Analytics&) = delete;
 
   void set_enabled(bool on) { enabled_ = on; }
   // The date stamped on each upload; the machine's clock until one is given.
@@ -56,6 +59,10 @@ class Analytics {
   // The queue file in the data directory (events of earlier runs waiting there go out first).
   // Until one is opened, or when it cannot be, events queue in memory for this run.
   void open_queue(const std::filesystem::path& file);
+  // open_queue at the start of the second frame, so that creating the file on a first start
+  // does not delay the first picture. Events of the first frame wait in memory and move in
+  // then, or as the game ends if it ends sooner.
+  void open_queue_after_first_frame(const std::filesystem::path& file);
   // Uploads through `http` to `url` (empty: no upload; events stay queued).
   void set_upload(Http* http, std::string url);
   // Once a frame with the real clock: starts a batch when one is due.
@@ -82,6 +89,8 @@ class Analytics {
   double retry_after_ = kFirstRetrySeconds;
   bool failing_ = false;
   double now_ = 0;
+  std::optional<std::filesystem::path> pending_file_;
+  int frames_ = 0;
 };
 
 }  // namespace engine

@@ -71,7 +71,15 @@ NewFile write_new_file(const std::filesystem::path& file, std::string_view bytes
   if (tmp.empty()) return NewFile::Failed;
   // renameat2's RENAME_NOREPLACE where the file system has it; a hard link (which never
   // replaces either) where it does not.
+#ifdef RENAME_NOREPLACE
   int rc = renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE);
+#else
+  // The browser's file system has neither renameat2 nor hard links; one tab owns the data
+  // directory (a Web Lock), so nothing can take the name between this check and the rename.
+  errno = 0;
+  int rc = exists_no_follow(file) ? (errno = EEXIST, -1) : rename(tmp.c_str(), file.c_str());
+  if (rc == 0) return NewFile::Written;
+#endif
   if (rc != 0 && errno == EINVAL) {
     rc = link(tmp.c_str(), file.c_str());
     if (rc == 0) unlink(tmp.c_str());

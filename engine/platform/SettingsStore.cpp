@@ -248,6 +248,18 @@ SettingsStore::Attempt SettingsStore::try_open(const fs::path& file, Mode mode) 
   }
 
   if (writing) {
+    // A new, empty file: the switch to WAL writes its first page through a rollback journal,
+    // with three syncs of the journal and the folder, which guard nothing an empty file has (a
+    // torn first page fails the integrity check of the next open and goes aside). The page
+    // itself is still synced, and the WAL's creation syncs the folder.
+    std::vector<std::string> pages;
+    if ((rc = pragma_rows(d, "PRAGMA page_count", pages)) != SQLITE_OK) {
+      return fail(rc, sqlite3_errmsg(d));
+    }
+    if (pages.size() == 1 && pages.front() == "0" &&
+        (rc = exec("PRAGMA journal_mode=MEMORY")) != SQLITE_OK) {
+      return fail(rc, sqlite3_errmsg(d));
+    }
     std::vector<std::string> journal_mode;
     if ((rc = pragma_rows(d, "PRAGMA journal_mode=WAL", journal_mode)) != SQLITE_OK) {
       return fail(rc, sqlite3_errmsg(d));

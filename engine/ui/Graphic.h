@@ -22,6 +22,16 @@ struct UiPaint {
   UiFrame frame;
   Rect screen;
   Color tint{1, 1, 1, 1};
+  std::optional<Rect> clip;  // what of the screen shows the object (a scroll list's viewport)
+
+  // Whether `r`, grown by the margins on each side, lies wholly outside the clip (so nothing
+  // drawn there can show).
+  bool clipped_away(Rect r, float margin_x = 0, float margin_y = 0) const {
+    if (!clip) return false;
+    const Rect& c = *clip;
+    return r.x - margin_x >= c.x + c.w || c.x >= r.x + r.w + margin_x ||
+           r.y - margin_y >= c.y + c.h || c.y >= r.y + r.h + margin_y;
+  }
 };
 
 inline Color multiply(Color a, Color b) {

@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -54,6 +55,10 @@ void Image::draw(UiPaint& paint) {
   const Color color = multiply(color_, paint.tint);
   if (color.a <= 0) return;
   Rect dst = paint.screen;
+  if (sprite_source_) {
+    if (paint.clipped_away(dst) || dst.w <= 0 || dst.h <= 0) return;
+    sprite_ = std::exchange(sprite_source_, nullptr)();
+  }
   const Texture* texture = sprite_ ? sprite_->texture.get() : nullptr;
   Rect src = sprite_ ? sprite_->rect : Rect{};
   if (sprite_ && preserve_aspect_ && src.h > 0) dst = fit(dst, src.w / src.h);

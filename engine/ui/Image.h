@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "engine/core/Reflection.h"
@@ -34,7 +35,17 @@ struct FieldCodec<Fraction> {
 class Image : public Graphic {
  public:
   const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
-  void set_sprite(std::shared_ptr<Sprite> s) { sprite_ = std::move(s); }
+  void set_sprite(std::shared_ptr<Sprite> s) {
+    sprite_ = std::move(s);
+    sprite_source_ = nullptr;
+  }
+  // Makes the sprite only when the image is first drawn where it shows: a long list's pictures
+  // are decoded as their rows come into view, not all before the list's first frame.
+  void set_sprite_source(std::function<std::shared_ptr<Sprite>()> source) {
+    sprite_ = nullptr;
+    sprite_source_ = std::move(source);
+  }
+  bool sprite_pending() const { return static_cast<bool>(sprite_source_); }
   ImageType type() const { return type_; }
   void set_type(ImageType t) { type_ = t; }
   FillMethod fill_method() const { return fill_method_; }
@@ -57,6 +68,7 @@ class Image : public Graphic {
   void draw_radial(UiPaint& paint, Rect dst, Rect src, Color color) const;
 
   std::shared_ptr<Sprite> sprite_;
+  std::function<std::shared_ptr<Sprite>()> sprite_source_;
   ImageType type_ = ImageType::Simple;
   FillMethod fill_method_ = FillMethod::Horizontal;
   Fraction fill_amount_;

@@ -68,6 +68,11 @@ void Text::draw(UiPaint& paint) {
   request.text = text_.value;
   request.pixel_size =
       static_cast<int>(std::lround(static_cast<float>(font_size_) * f.screen_scale));
+  // Rendering is the cost of a long list's rows, and most of them lie outside its viewport.
+  // Lines may spill past the rectangle, so only a text far from the clip (its own size and a
+  // line away) is left unrendered.
+  const float line = static_cast<float>(request.pixel_size);
+  if (paint.clipped_away(paint.screen, paint.screen.w + line, paint.screen.h + line)) return;
   request.bold = bold_;
   request.wrap_width = std::max(0, static_cast<int>(std::lround(f.rect.w * f.screen_scale)));
   const int anchor = static_cast<int>(alignment_);

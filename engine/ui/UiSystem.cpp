@@ -108,7 +108,7 @@ void UiSystem::draw(Painter& painter) {
         if (!g || !g->is_active_and_enabled()) continue;
         if (v.clip && (v.clip->w <= 0 || v.clip->h <= 0)) continue;
         painter.set_clip(v.clip);
-        UiPaint paint{painter, &text_, v.frame, v.screen, tint};
+        UiPaint paint{painter, &text_, v.frame, v.screen, tint, v.clip};
         game_.guard(g, "Draw", [&] { g->draw(paint); });
       }
     });

@@ -63,8 +63,8 @@ engine::Routine<> MoreAppsHandler::updateUI(bool forceReplace) {
     const promo::AppItem& item = desc->Items[i];
     if (item.Id && *item.Id == own_package_id()) continue;
     if (list)
-      list->AddItem({Utils::GetSprite(game(), i), item.AppTitle.value_or(""),
-                     getBtnAction(item.Id.value_or(""))});
+      list->AddItem({nullptr, item.AppTitle.value_or(""), getBtnAction(item.Id.value_or("")),
+                     [&game = game(), i] { return Utils::GetSprite(game, i); }});
   }
   if (!SplashLoadCrossPromotion && !forceReplace && !_updatesChecked) checkForUpdates();
 }

@@ -18,7 +18,10 @@ void MoreAppsScrollController::AddItem(const ItemContainer& itemData) {
   if (!view) throw std::runtime_error(_itemPrefab->name() + ": the row template has no ItemView");
   if (itemData.btnAction) view->btn->add_listener(itemData.btnAction);
   view->appName->set_text(itemData.appName);
-  view->icon->set_sprite(itemData.sprite);
+  if (itemData.loadSprite)
+    view->icon->set_sprite_source(itemData.loadSprite);
+  else
+    view->icon->set_sprite(itemData.sprite);
   ++_itemCount;
 }
 

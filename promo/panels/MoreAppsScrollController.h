@@ -22,6 +22,8 @@ struct ItemContainer {
   std::shared_ptr<engine::Sprite> sprite;
   std::string appName;
   std::function<void()> btnAction;
+  // Instead of `sprite`: the row's picture, made when the row first shows in the list.
+  std::function<std::shared_ptr<engine::Sprite>()> loadSprite{};
 };
 
 class MoreAppsScrollController : public engine::Component {

@@ -7,11 +7,15 @@
 #include "engine/core/Object.h"
 #include "engine/platform/Links.h"
 #include "engine/platform/RemoteConfig.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "promo/descriptor/PromoLinks.h"
 #include "promo/panels/ItemLoader.h"
+#include "promo/panels/ItemView.h"
+#include "promo/panels/MoreAppsHandler.h"
 #include "promo/panels/MoreAppsScrollController.h"
 #include "tests/promo/PromoFixture.h"
 
@@ -130,6 +134,34 @@ TEST_F(Panels, MoreAppsSkipsAFailedPictureAndClearsAtTheNextReadyOne) {
   t.step(2);
   EXPECT_TRUE(logged("MoreAppsPage: Failded to load image"));
   EXPECT_EQ(row_names(), (std::vector<std::string>{"App 1", "App 2"}));
+}
+
+TEST_F(Panels, MoreAppsDecodesARowsPictureOnlyOnceTheRowShowsInTheList) {
+  constexpr int kApps = 30;
+  MoreAppsHandler::_updatesChecked = true;
+  write_cache(promo::kMoreAppsFeed, test::descriptor(server, 1, kApps), kApps);
+  t.load("tests/fixtures/promo/more_apps.scene.json");
+  settle();
+  auto* render = game().subsystem<engine::RenderSystem>();
+  const auto icons = [&] {
+    std::vector<engine::Image*> out;
+    for (engine::Object* row : t.find("/Canvas/MoreApps/Viewport/Content")->children())
+      if (!row->is_destroying()) out.push_back(row->get_component<ItemView>()->icon.get());
+    return out;
+  };
+  ASSERT_EQ(icons().size(), static_cast<std::size_t>(kApps));
+  render->draw_frame();
+  EXPECT_TRUE(icons().front()->sprite());
+  EXPECT_TRUE(icons().back()->sprite_pending());
+  EXPECT_FALSE(icons().back()->sprite());
+
+  auto* list = t.find("/Canvas/MoreApps")->get_component<engine::ScrollRect>();
+  list->begin_drag({640, 600});
+  list->drag_to({640, -100000});
+  list->end_drag();
+  render->draw_frame();
+  EXPECT_FALSE(icons().back()->sprite_pending());
+  EXPECT_TRUE(icons().back()->sprite());
 }
 
 TEST_F(Panels, NativeCardChangesEvery10RealSecondsWhileTheGameIsPaused) {

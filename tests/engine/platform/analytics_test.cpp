@@ -128,6 +128,43 @@ TEST_F(AnalyticsTest, AnOutageKeepsEverythingRetriesWithBackoffAndLogsOnce) {
   EXPECT_NE(log_.lines().back().find("works again"), std::string::npos);
 }
 
+TEST_F(AnalyticsTest, AQueueOpenedAfterTheFirstFrameKeepsEveryEventOfThatFrame) {
+  const auto file = dir_.path() / "analytics.db";
+  {
+    Analytics earlier(log_);
+    earlier.open_queue(file);
+    earlier.log_event("earlier", {});
+  }
+  int64_t stored = 1;
+  // Frames the run lasts: one ends before the file opens, so the game's end writes it.
+  for (int frames : {1, 3}) {
+    SCOPED_TRACE(frames);
+    {
+      Analytics a(log_);
+      a.open_queue_after_first_frame(file);
+      a.log_event("first" + std::to_string(frames), {});
+      a.update(0);
+      EXPECT_EQ(a.queued(), 1);  // in memory while the first frame is drawn
+      for (int i = 1; i < frames; ++i) a.update(0);
+      EXPECT_EQ(a.queued(), frames > 1 ? stored + 1 : 1);
+    }
+    Analytics next(log_);
+    next.open_queue(file);
+    EXPECT_EQ(next.queued(), ++stored);
+  }
+  // A run that logged nothing in its one frame leaves the file as it was.
+  {
+    Analytics quiet(log_);
+    quiet.open_queue_after_first_frame(file);
+    quiet.update(0);
+  }
+  Analytics last(log_);
+  last.open_queue(file);
+  last.set_upload(&http_, collector_.url());
+  settle(last, 0);
+  EXPECT_EQ(collector_.names(), (std::vector<std::string>{"earlier", "first1", "first3"}));
+}
+
 // Not a fixture test: the child is forked before the loopback server starts its threads, since a
 // child forked while another thread holds an allocator lock can never allocate.
 TEST(AnalyticsKill, EventsSurviveAKillAndGoOutFromTheNextRun) {

@@ -69,8 +69,8 @@ NewFile write_new_file(const std::filesystem::path& file, std::string_view bytes
   if (exists_no_follow(file)) return NewFile::Taken;
   const std::string tmp = write_beside(file, bytes);
   if (tmp.empty()) return NewFile::Failed;
-  // renameat2's RENAME_NOREPLACE where the file system has it; a hard link (which never
-  // replaces either) where it does not.
+    // renameat2's RENAME_NOREPLACE where the file system has it; a hard link (which never
+    // replaces either) where it does not.
 #ifdef RENAME_NOREPLACE
   int rc = renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE);
 #else

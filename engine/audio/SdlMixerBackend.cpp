@@ -41,7 +41,7 @@ const ProcessLibrary<MixerApi>& load_mixer() {
   static const ProcessLibrary<MixerApi> linked{
       .api = {&Mix_OpenAudioDevice, &Mix_AllocateChannels, &Mix_HaltChannel, &Mix_FreeChunk,
               &Mix_CloseAudio, &Mix_QuickLoad_RAW, &Mix_Playing, &Mix_Volume, &Mix_PlayChannelTimed,
-              &Mix_ExpireChannel, &Mix_MasterVolume},
+              &Mix_ExpireChannel, &Mix_MasterVolume, &Mix_SetPostMix},
       .error = {}};
   return linked;
 }

@@ -191,18 +191,16 @@ test("a purchase is kept across a reload", async (browser) => {
   await waitFor(page, "the main menu", sceneIs("Main_Menu"));
   await page.evaluate(() => Module._rw_store_int(stringToNewUTF8("HighsSore"), 100));
   await toSelection(page);
-  await tap(page, "/Canvas/Entries/MoreButton");
-  await page.waitForTimeout(1200);
-  await tap(page, "/Canvas/Entries2/WheelShow/Lock_WheelShow");
-  const bought = await waitFor(page, "the purchase", (s) => s.settings.Lock_WheelShow &&
-                               s.settings.Lock_WheelShow.int === 1, 10);
-  if (coins(bought) !== 20) throw new Error("the lock cost " + (100 - coins(bought)));
+  await tap(page, "/Canvas/Entries/ArmorUp/Lock_ArmorUp");
+  const bought = await waitFor(page, "the purchase", (s) => s.settings.Lock_ArmorUp &&
+                               s.settings.Lock_ArmorUp.int === 1, 10);
+  if (coins(bought) !== 50) throw new Error("the lock cost " + (100 - coins(bought)));
   await page.reload();
   await started(page);
   const after = await waitFor(page, "the main menu", sceneIs("Main_Menu"));
-  if (coins(after) !== 20 || after.settings.Lock_WheelShow.int !== 1)
+  if (coins(after) !== 50 || after.settings.Lock_ArmorUp.int !== 1)
     throw new Error("after the reload: coins " + coins(after) + ", lock " +
-                    JSON.stringify(after.settings.Lock_WheelShow));
+                    JSON.stringify(after.settings.Lock_ArmorUp));
   if (page.errors.length) throw new Error("console errors: " + page.errors.join(" | "));
   await context.close();
 });
@@ -370,7 +368,7 @@ test("reloads at random moments keep every acknowledged purchase", async (browse
   const selection = url + "?scene=Selection&seed=7";
   const settings = async () => {
     const s = await state(page);
-    return {coins: coins(s), lock: s.settings.Lock_WheelShow ? s.settings.Lock_WheelShow.int : 0};
+    return {coins: coins(s), lock: s.settings.Lock_ArmorUp ? s.settings.Lock_ArmorUp.int : 0};
   };
   const persisted = () => page.waitForFunction(() => !(Module.rwPersist && Module.rwPersist.running));
   let acknowledged = 0, interrupted = 0;
@@ -382,20 +380,18 @@ test("reloads at random moments keep every acknowledged purchase", async (browse
     await started(page);
     await page.evaluate(() => {
       Module._rw_store_int(stringToNewUTF8("HighsSore"), 100);
-      Module._rw_store_int(stringToNewUTF8("Lock_WheelShow"), 0);
+      Module._rw_store_int(stringToNewUTF8("Lock_ArmorUp"), 0);
     });
     await persisted();
     await page.goto(selection);
     await started(page);
     await page.waitForTimeout(1200);
-    await tap(page, "/Canvas/Entries/MoreButton");
-    await page.waitForTimeout(1000);
-    await tap(page, "/Canvas/Entries2/WheelShow/Lock_WheelShow");
+    await tap(page, "/Canvas/Entries/ArmorUp/Lock_ArmorUp");
     await page.waitForTimeout(Math.floor(random() * 120));
     // What the game has shown by now: a purchase is shown once stored and copied.
     const seen = await page.evaluate(() => {
       const s = JSON.parse(UTF8ToString(Module._rw_state()));
-      const lock = s.settings.Lock_WheelShow ? s.settings.Lock_WheelShow.int : 0;
+      const lock = s.settings.Lock_ArmorUp ? s.settings.Lock_ArmorUp.int : 0;
       return {lock, copying: !!(Module.rwPersist && Module.rwPersist.running)};
     });
     const shown = seen.lock === 1 && !seen.copying;
@@ -410,7 +406,7 @@ test("reloads at random moments keep every acknowledged purchase", async (browse
     await started(page);
     const now = await settings();
     const before = now.coins === 100 && now.lock === 0;
-    const afterBuy = now.coins === 20 && now.lock === 1;
+    const afterBuy = now.coins === 50 && now.lock === 1;
     if (!before && !afterBuy)
       throw new Error(`round ${i}: coins ${now.coins} with the lock at ${now.lock}`);
     if (shown && !afterBuy) throw new Error(`round ${i}: a shown purchase was lost`);

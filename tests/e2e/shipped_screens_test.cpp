@@ -1,8 +1,9 @@
 // What a child meets on the shipped screens. No button a player can press does nothing. A
 // child's screen shows at most one ad surface the child did not ask for (the banner, a
 // promotion, a button to the publisher's pages), and every ad a child may choose to watch (the
-// coin video, the video and interstitial locks) carries the video sign. Every promotion, on any
-// screen, carries the "Ad" mark. Screens are checked as the game opens them, with the ad manager
+// coin video, the video and interstitial locks) carries the video sign. Nothing drawn as a
+// button ignores a finger. Every promotion, on any screen, carries the "Ad" mark, and no list cuts
+// the mark off. Screens are checked as the game opens them, with the ad manager
 // of the start-up scene running, and with their popups and later pages shown too.
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "shell/scenes/Back_ToMainPage.h"
 #include "tests/support/TestGame.h"
 
@@ -209,6 +212,46 @@ TEST_F(ShippedScreens, EveryPromotionCarriesTheAdMark) {
     });
   });
   EXPECT_GE(promotions, 4) << "the corner's two, the list, the slides";
+}
+
+TEST_F(ShippedScreens, NothingDrawnAsAButtonIgnoresAFinger) {
+  int drawn = 0;
+  for_each_screen([&](test::TestGame& t, const std::string& screen, bool) {
+    each_shown(t, [&](Object& o) {
+      const auto* image = o.get_component<engine::Image>();
+      if (!image || !image->sprite() || image->sprite()->path.find("ui_btn_") == std::string::npos)
+        return;
+      ++drawn;
+      bool pressable = false;
+      for (Object* at = &o; at && !pressable; at = at->parent())
+        pressable = at->get_component<engine::Button>() != nullptr;
+      EXPECT_TRUE(pressable) << screen << ": " << o.path() << " looks like a button";
+    });
+  });
+  EXPECT_GT(drawn, 50);
+}
+
+TEST_F(ShippedScreens, NoListCutsOffAnAdMark) {
+  int marks = 0;
+  for_each_screen([&](test::TestGame& t, const std::string& screen, bool) {
+    for (engine::ScrollRect* list : t.game().world().find_components<engine::ScrollRect>()) {
+      Object& shown = list->object();
+      const auto* frame = shown.get_component<engine::RectTransform>();
+      if (!frame || !shown.active_in_hierarchy()) continue;
+      const engine::Rect area = frame->screen_rect();
+      walk(shown, [&](Object& o) {
+        const auto* mark = o.get_component<engine::RectTransform>();
+        if (o.name() != "AdBadge" || !mark) return;
+        ++marks;
+        const engine::Rect r = mark->screen_rect();
+        constexpr float kSlack = 0.5f;
+        EXPECT_TRUE(r.x >= area.x - kSlack && r.y >= area.y - kSlack &&
+                    r.x + r.w <= area.x + area.w + kSlack && r.y + r.h <= area.y + area.h + kSlack)
+            << screen << ": " << o.path() << " reaches past the list it is shown in";
+      });
+    }
+  });
+  EXPECT_GE(marks, 3) << "the More Games list's rows";
 }
 
 }  // namespace

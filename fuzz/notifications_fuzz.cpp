@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   engine::Notifications n(log);
   n.set_wall_clock([] { return int64_t{1'800'000'000'000}; });
   n.open(file);
-  for (const auto& s : n.scheduled()) engine::Notifications::desktop_command(s, 1'800'000'000'000);
+  for (const auto& s : n.scheduled())
+    engine::Notifications::desktop_command(s, 1'800'000'000'000, "Robot Workshop");
   return 0;
 }

@@ -8,7 +8,8 @@ cd "$root"
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   exec "$build/app/robot-workshop" "$@"
 fi
-# The tour plays start-up, the main menu and the selection screen into the loading screen.
+# The tour plays start-up, the main menu, the selection screen and Build's loading screen into
+# the assembler.
 echo "run: no display; playing the headless tour (screenshot: $build/demo.png," \
   "state: $build/demo-state.json)" >&2
 exec "$build/app/robot-workshop" --headless --script docs/examples/tour.script.json --seconds 17 \

@@ -6,6 +6,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 
+engine::PerGame<int32_t> SelectionPages::last_page{0};
+
 void SelectionPages::start() {
   const int32_t page = last_page;
   Show(page >= 0 && page < static_cast<int32_t>(Pages.size()) ? page : 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/PerGame.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -16,8 +17,9 @@ class TypeRegistry;
 
 class SelectionPages : public engine::Component {
  public:
-  // The page shown when the screen opens (never stored: a new run starts on the first page).
-  static inline int32_t last_page = 0;
+  // The page shown when the screen opens (never stored: a new run, or a new game, starts on the
+  // first page).
+  static engine::PerGame<int32_t> last_page;
 
   std::vector<engine::Ref<engine::Object>> Pages;
 

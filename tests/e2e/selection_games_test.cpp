@@ -40,7 +40,6 @@ TEST(SelectionGames, EveryCardOpensItsGameThroughItsLoadingScreen) {
   };
   for (const Card& c : cards) {
     SCOPED_TRACE(c.entry);
-    SelectionPages::last_page = 0;  // a fresh launch
     test::TestGame t;
     t.game().settings().set_int("HighsSore", 500);
     if (c.ad_unlocked) t.game().settings().set_int(c.ad_unlocked, 3);
@@ -68,7 +67,6 @@ TEST(SelectionGames, EveryCardOpensItsGameThroughItsLoadingScreen) {
 // The assembler's way on to the armor scene is the selection's armor lock under another roof:
 // a lock object of the same name, so the armor is never open for free from there.
 TEST(SelectionGames, TheAssemblersArmorButtonSharesTheArmorCardsLock) {
-  SelectionPages::last_page = 0;  // a fresh launch
   test::TestGame t;
   t.load("Assembler");
   t.find("/Canvas/WayOn")->set_active(true);  // the finished robot's stage
@@ -101,7 +99,6 @@ TEST(SelectionGames, APillReachesWhatTheMiddleOfItsCardReaches) {
                         Page{"Selection", nullptr, "/Canvas/Entries3"},
                         Page{"Demo_Selection", nullptr, "/Canvas/Entries"}}) {
     SCOPED_TRACE(p.entries);
-    SelectionPages::last_page = 0;  // a fresh launch
     test::TestGame t;
     t.load(p.scene);
     if (std::string(p.entries) == "/Canvas/Entries3") {
@@ -145,7 +142,6 @@ TEST(SelectionGames, ATapOnAPillOpensItsCard) {
            Case{"Demo_Selection", nullptr, "/Canvas/Entries/MoreShows/Title", "Robot_Face"},
        }) {
     SCOPED_TRACE(c.pill);
-    SelectionPages::last_page = 0;  // a fresh launch
     test::TestGame t;
     t.load(c.scene);
     t.advance(1.5);
@@ -160,7 +156,6 @@ TEST(SelectionGames, ATapOnAPillOpensItsCard) {
 }
 
 TEST(SelectionGames, ALockedCardsPillRefusesOrSellsAsTheLockDoes) {
-  SelectionPages::last_page = 0;  // a fresh launch
   test::TestGame t;
   t.game().settings().set_int("HighsSore", 20);
   t.load("Selection");
@@ -186,7 +181,6 @@ TEST(SelectionGames, ALockedCardsPillRefusesOrSellsAsTheLockDoes) {
 
 // Back from a game, the child sees the cards it picked from; Home and Play start on page 1.
 TEST(SelectionGames, ComingBackShowsThePageTheCardWasPickedFrom) {
-  SelectionPages::last_page = 0;  // a fresh launch
   test::TestGame t;
   t.game().settings().set_int("PrivacyPolicy", 1);
   t.load("Selection");

@@ -21,6 +21,12 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+# Debian's SDL2_mixer.pc passes on its plugins' C feature macros. g++ defines _GNU_SOURCE, which
+# includes them, so they change nothing in our units, except that a unit defining them could no
+# longer use the precompiled headers (cmake/Precompiled.cmake).
+get_target_property(rw_mixer_options PkgConfig::SDL2_MIXER INTERFACE_COMPILE_OPTIONS)
+list(REMOVE_ITEM rw_mixer_options -D_DEFAULT_SOURCE -D_XOPEN_SOURCE=600)
+set_target_properties(PkgConfig::SDL2_MIXER PROPERTIES INTERFACE_COMPILE_OPTIONS "${rw_mixer_options}")
 # PNG encoding with our own filter and deflate settings (engine/render/ImageCodec.cpp).
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)

@@ -12,6 +12,7 @@ function(rw_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  rw_use_pch(${name} product)
 endfunction()
 
 # rw_test(NAME SOURCES ... DEPS ...): a GoogleTest program registered with CTest.
@@ -25,6 +26,8 @@ function(rw_test name)
                                         Threads::Threads)
   target_compile_definitions(${name} PRIVATE RW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              RW_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  rw_test_options(${name})
+  rw_use_pch(${name} test)
   include(GoogleTest)
   # NO_PRETTY_VALUES: names come from the suites' own name generators, never from printed
   # parameter bytes, so they read as the case and stay the same from build to build.
@@ -39,4 +42,5 @@ function(rw_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   target_compile_definitions(${name} PRIVATE RW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  rw_use_pch(${name} product)
 endfunction()

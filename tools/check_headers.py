@@ -22,19 +22,40 @@ SKIP_WITH_VALUE = {"-o", "-MF", "-MT", "-MQ", "-c"}
 SKIP_ALONE = {"-MD", "-MMD", "-c"}
 
 
-def flags_of(entry):
-    args = entry.get("arguments") or shlex.split(entry["command"])
-    out, skip = [], False
-    for a in args[1:]:
-        if skip:
-            skip = False
+def without_precompiled(args):
+    """The arguments without the precompiled headers' include (gcc: -include X/cmake_pch.hxx;
+    clang: -Xclang -include-pch -Xclang X.pch -Xclang -include -Xclang X.hxx): a header must
+    compile without what the build precompiles for its units."""
+    out = []
+    for a in args:
+        if "cmake_pch" in a:
+            while out and out[-1] in ("-include", "-include-pch", "-Xclang"):
+                out.pop()
             continue
+        if a != "-Winvalid-pch":
+            out.append(a)
+    return out
+
+
+# Flags whose value is the next argument: kept together, so that the union below never splits them.
+WITH_VALUE = {"-isystem", "-I", "-iquote", "-idirafter", "-include", "-D", "-U", "-Xclang"}
+
+
+def flags_of(entry):
+    """(compiler, flags) of one source, a flag with its value as one tuple."""
+    args = without_precompiled(entry.get("arguments") or shlex.split(entry["command"]))
+    out, i = [], 1
+    while i < len(args):
+        a = args[i]
         if a in SKIP_WITH_VALUE:
-            skip = True
+            i += 2
             continue
         if a in SKIP_ALONE or a == entry["file"] or a.endswith((".cpp", ".cc")):
+            i += 1
             continue
-        out.append(a)
+        width = 2 if a in WITH_VALUE and i + 1 < len(args) else 1
+        out.append(tuple(args[i:i + width]))
+        i += width
     return args[0], out
 
 
@@ -43,13 +64,17 @@ def build_flags(build_dir):
     database = json.loads((build_dir / "compile_commands.json").read_text())
     compiler, product, tests = None, [], []
     for entry in database:
+        source = pathlib.Path(entry["file"]).resolve()
+        if not source.is_relative_to(ROOT) or source.is_relative_to(build_dir):
+            continue  # made by the build (the precompiled headers' own units)
         cc, flags = flags_of(entry)
         compiler = compiler or cc
         bucket = tests if "/tests/" in entry["file"] or "/bench/" in entry["file"] else product
         for f in flags:
             if f not in bucket:
                 bucket.append(f)
-    return compiler, product, tests + [f for f in product if f not in tests]
+    tests += [f for f in product if f not in tests]
+    return compiler, [a for f in product for a in f], [a for f in tests for a in f]
 
 
 def check(compiler, flags, header):

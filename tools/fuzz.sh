@@ -61,14 +61,32 @@ for t in "${targets[@]}"; do
     cp "$data/settings.db" "$seeds/$t/settings.db"
     rm -rf "$data"
   fi
+done
+
+# The targets run side by side, one per core: each is one process on one thread.
+run_target() {
+  local t="$1"
   echo "fuzz: $t for ${seconds}s over $(ls "$seeds/$t" | wc -l) seeds" >&2
   if ! "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$build/fuzz-artifacts/$t-" "$build/fuzz-corpus/$t" "$seeds/$t" \
       >"$build/fuzz-artifacts/$t.log" 2>&1; then
     tail -n 40 "$build/fuzz-artifacts/$t.log" >&2
-    failed+=("$t")
+    return 1
   fi
+}
+declare -A running=()
+reap() {
+  local pid status=0
+  wait -n -p pid || status=$?
+  ((status == 0)) || failed+=("${running[$pid]}")
+  unset "running[$pid]"
+}
+for t in "${targets[@]}"; do
+  while ((${#running[@]} >= $(nproc))); do reap; done
+  run_target "$t" &
+  running[$!]="$t"
 done
+while ((${#running[@]})); do reap; done
 if ((${#failed[@]})); then
   echo "fuzz: failed: ${failed[*]} (inputs in $build/fuzz-artifacts/)" >&2
   exit 1

@@ -38,16 +38,11 @@ std::string state_name(const JsonValue& j) {
   return j->get<std::string>();
 }
 
-void only_keys(const JsonValue& j, std::initializer_list<std::string_view> keys) {
-  if (!j->is_object()) j.fail("expected an object");
-  j.only_keys(keys);
-}
-
 void read_keys(const JsonValue& keys, AnimState& s) {
   if (!keys->is_array()) keys.fail("expected a list of {time, position, rotation, scale}");
   float last = 0;
   for (const JsonValue& key : keys.elements()) {
-    only_keys(key, {"time", "position", "rotation", "scale"});
+    key.only_keys({"time", "position", "rotation", "scale"}, "a key");
     if (!key.has("time")) key.fail("a key needs a \"time\"");
     const float t = number(key["time"]);
     if (t < last) key["time"].fail("keys must be in order of time");
@@ -59,7 +54,7 @@ void read_keys(const JsonValue& keys, AnimState& s) {
 }
 
 AnimState read_state(const JsonValue& j, const AnimatorController::SpriteLoader& sprites) {
-  only_keys(j, {"name", "frames", "frameRate", "keys", "loop", "next", "length"});
+  j.only_keys({"name", "frames", "frameRate", "keys", "loop", "next", "length"}, "a state");
   AnimState s;
   if (!j.has("name")) j.fail("a state needs a \"name\"");
   s.name = state_name(j["name"]);
@@ -123,7 +118,7 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const nlohmann::js
 
 std::shared_ptr<AnimatorController> AnimatorController::read(const JsonValue& doc,
                                                              const SpriteLoader& sprites) {
-  only_keys(doc, {"defaultState", "states", "triggers"});
+  doc.only_keys({"defaultState", "states", "triggers"}, "an animation");
   const JsonValue states = doc["states"];
   if (!states->is_array() || states.size() == 0)
     states.fail("expected a list of at least one state");

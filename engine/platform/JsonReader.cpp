@@ -88,13 +88,19 @@ std::vector<JsonValue> JsonValue::elements() const {
   return out;
 }
 
-void JsonValue::only_keys(std::initializer_list<std::string_view> keys,
-                          const std::string& after) const {
-  if (!value_->is_object()) return;
+void JsonValue::only_keys(std::initializer_list<std::string_view> keys, const char* owner) const {
+  if (!value_->is_object()) fail("expected an object");
   for (const auto& item : value_->items()) {
     const std::string& key = item.key();
-    if (std::find(keys.begin(), keys.end(), key) == keys.end())
-      (*this)[key].fail("unknown key \"" + key + "\"" + after);
+    if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+    std::string problem = "unknown key \"" + key + "\"";
+    if (owner) {
+      problem += std::string(" (") + owner + " has ";
+      for (auto k = keys.begin(); k != keys.end(); ++k)
+        problem.append(k == keys.begin() ? "" : ", ").append(*k);
+      problem += ")";
+    }
+    (*this)[key].fail(problem);
   }
 }
 

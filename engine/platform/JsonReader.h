@@ -57,8 +57,9 @@ class JsonValue {
   std::vector<std::pair<std::string, JsonValue>> members() const;
   std::vector<JsonValue> elements() const;
 
-  // Fails at the first member whose key is not one of `keys`: unknown key "k" and `after`.
-  void only_keys(std::initializer_list<std::string_view> keys, const std::string& after = {}) const;
+  // Fails unless this is an object whose every key is one of `keys`: at the first other one with
+  // unknown key "k", and with `owner` the keys it may have: ... (a scene has name, objects, ...).
+  void only_keys(std::initializer_list<std::string_view> keys, const char* owner = nullptr) const;
 
  private:
   const nlohmann::json* value_;

@@ -58,7 +58,7 @@ BuildList BuildList::load(const std::filesystem::path& path) {
 BuildList BuildList::from_json(const json& root, const std::string& source) {
   const JsonValue doc(root, source);
   doc.expect(root.is_object(), "{\"scenes\": [...]}");
-  doc.only_keys({"scenes"}, " (a build has scenes)");
+  doc.only_keys({"scenes"}, "a build");
   if (!doc.has("scenes")) doc.fail("a build needs \"scenes\"");
   const JsonValue list = doc["scenes"];
   list.expect(list->is_array(), "a list of scenes");
@@ -66,7 +66,7 @@ BuildList BuildList::from_json(const json& root, const std::string& source) {
   std::vector<BuildScene> scenes;
   for (const JsonValue& e : list.elements()) {
     e.expect(e->is_object(), "{\"index\", \"name\", \"file\"}");
-    e.only_keys({"index", "name", "file"}, " (a scene entry has index, name, file)");
+    e.only_keys({"index", "name", "file"}, "a scene entry");
     for (const char* key : {"index", "name", "file"})
       if (!e.has(key)) e.fail(std::string("a scene entry needs \"") + key + "\"");
     BuildScene s;

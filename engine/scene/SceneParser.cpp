@@ -78,7 +78,7 @@ class SceneParser {
 
   void read_scene(const JsonValue& doc) {
     doc.expect(doc->is_object(), "a scene object {\"name\": ..., \"objects\": [...]}");
-    doc.only_keys({"name", "objects", "templates"}, " (a scene has name, objects, templates)");
+    doc.only_keys({"name", "objects", "templates"}, "a scene");
     if (!doc.has("name")) doc.fail("a scene needs a \"name\"");
     scene_.name = read_name(doc["name"]);
     if (doc.has("objects")) read_list(doc["objects"], scene_.objects, false);
@@ -125,8 +125,7 @@ class SceneParser {
     node->pointer = j.pointer();
     j.only_keys({"name", "tag", "active", "position", "rotation", "scale", "components", "children",
                  "survives"},
-                " (an object has name, tag, active, position, rotation, scale, components, "
-                "children, survives)");
+                "an object");
     if (!j.has("name")) j.fail("an object needs a \"name\"");
     node->name = read_name(j["name"]);
     if (j.has("tag")) {

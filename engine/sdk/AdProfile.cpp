@@ -31,7 +31,8 @@ double seconds(const JsonValue& v, double max) {
 
 FillRule read_rule(const JsonValue& j, FillRule rule) {
   if (!j->is_object()) j.fail("expected an object with \"fill\", \"loadSeconds\", ...");
-  j.only_keys({"fill", "loadSeconds", "errorCode", "errorMessage", "closeSeconds", "watchSeconds"});
+  j.only_keys({"fill", "loadSeconds", "errorCode", "errorMessage", "closeSeconds", "watchSeconds"},
+              "a rule");
   for (const auto& [key, v] : j.members()) {
     if (key == "fill") {
       const std::string fill = v->is_string() ? v->get<std::string>() : std::string();
@@ -79,7 +80,7 @@ std::map<AdFormat, FillRule> read_formats(const JsonValue& j,
 
 AdProfile::Network read_network(const JsonValue& n) {
   if (!n->is_object()) n.fail("expected an object with \"default\" and \"units\"");
-  n.only_keys({"default", "units"});
+  n.only_keys({"default", "units"}, "a network");
   AdProfile::Network net;
   if (n.has("default")) net.defaults = read_formats(n["default"], {});
   if (n.has("units")) {
@@ -127,7 +128,7 @@ AdProfile AdProfile::parse(const std::string& text, const std::filesystem::path&
 AdProfile AdProfile::from_json(const nlohmann::json& root, const std::filesystem::path& file) {
   const JsonValue doc(root, file.string());
   if (!root.is_object()) doc.fail("expected an object with \"networks\"");
-  doc.only_keys({"description", "networks"});
+  doc.only_keys({"description", "networks"}, "a profile");
   AdProfile profile;
   if (!doc.has("networks")) return profile;
   const JsonValue networks = doc["networks"];

@@ -67,6 +67,9 @@ TEST_F(GifPanel, LoaderRefetchesEveryPictureAsJpegAndTheDisplayRotatesEvery30s) 
   t.tap("/Canvas/GifPanel/Poster");
   EXPECT_EQ(game().links().opened().back(),
             "https://play.google.com/store/apps/details?id=" + picks.back().second);
+  next_run();
+  EXPECT_FALSE(Gif::videoLinks.get()) << "the lists last one game";
+  EXPECT_TRUE(Gif::imagesList->empty());
 }
 
 // A newer, shorter list: the pictures of the entries it dropped go, the others stay until their

@@ -88,7 +88,6 @@ void apply_platform_config(engine::Game& game, const RunOptions& options,
   game.network().configure(config.network, config.ping_reply_ms);
   game.network().set_ping_target(config.ping_target);
   game.analytics().set_enabled(config.analytics_enabled);
-  game.promo_feeds() = config.promo_feeds;
   if (config.analytics_url) game.analytics().set_upload(&game.http(), *config.analytics_url);
   if (config.remote_config) game.remote_config().set_source(*config.remote_config);
   engine::HttpOptions limits;
@@ -127,15 +126,15 @@ void install_modules(engine::Game& game, const RunOptions& options,
 
 }  // namespace
 
-std::unique_ptr<engine::Game> build_game(const RunOptions& options,
-                                         const engine::PlatformConfig& config) {
+std::unique_ptr<engine::Game> build_game(const RunOptions& options, const GameConfig& config) {
   auto game = std::make_unique<engine::Game>(engine::GameOptions{
       .headless = options.headless, .seed = options.seed, .asset_root = asset_root(options)});
   // A headless run's dates follow its frames from a fixed start, so its dump is the same every
   // time; a window run lives in the player's real day.
   if (options.headless)
     game->wall_clock().fix_at(options.wall_clock.value_or(engine::WallClock::headless_start()));
-  install_modules(*game, options, config);
+  install_modules(*game, options, config.platform);
+  promo::PromoFeedLinks::of(*game) = config.promo_feeds;
   register_game_types(*game);
   // SVG rasters are read from the data directory's cache from the first scene on; they are
   // written there only once open_storage has opened a writable settings store.
@@ -219,7 +218,7 @@ void open_storage(engine::Game& game, const RunOptions& options) {
 }
 
 std::unique_ptr<engine::Game> make_game(const RunOptions& options) {
-  const engine::PlatformConfig config = engine::PlatformConfig::load(config_path(options));
+  const GameConfig config = GameConfig::load(config_path(options));
   auto game = build_game(options, config);
   open_storage(*game, options);
   return game;

@@ -5,9 +5,9 @@
 
 #include <memory>
 
+#include "app/GameConfig.h"
 #include "app/RunOptions.h"
 #include "engine/core/Game.h"
-#include "engine/platform/PlatformConfig.h"
 
 namespace app {
 
@@ -19,8 +19,7 @@ std::filesystem::path shipped_raster_dir(const RunOptions& options);
 
 // The Game with every module and type, the build list read (throws engine::LoadError), nothing
 // written anywhere.
-std::unique_ptr<engine::Game> build_game(const RunOptions& options,
-                                         const engine::PlatformConfig& config);
+std::unique_ptr<engine::Game> build_game(const RunOptions& options, const GameConfig& config);
 // Creates the data directory, locks it against a second copy of the game (throws
 // engine::AnotherCopyRunning) and opens <data-dir>/log.txt and <data-dir>/settings.db. Throws
 // std::runtime_error naming the path when that is impossible. A store that can only be read
@@ -32,7 +31,7 @@ std::unique_ptr<engine::Game> build_game(const RunOptions& options,
 // The choices the game layers keep in the store (the sound switch) are restored from it.
 void open_storage(engine::Game& game, const RunOptions& options);
 
-// Both, after reading the platform configuration (throws engine::ConfigError): the Game of a
+// Both, after reading the platform configuration (throws engine::LoadError): the Game of a
 // run that has been checked and goes ahead, and of the tests' TestGame.
 std::unique_ptr<engine::Game> make_game(const RunOptions& options);
 

@@ -67,7 +67,7 @@ int run(const RunOptions& options, std::ostream& out, std::ostream& err) {
   std::optional<VideoSession> video;
   engine::DataDirLock running;
   try {
-    const auto config = engine::PlatformConfig::load(config_path(options));
+    const auto config = GameConfig::load(config_path(options));
     if (options.script) script = Script::load(*options.script);
 
     if (options.check) {

@@ -9,9 +9,9 @@
 
 #include "engine/core/Game.h"
 
+#include "engine/platform/LoadError.h"
 #include "engine/scene/Check.h"
 #include "engine/scene/Install.h"
-#include "engine/scene/LoadError.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneParser.h"
 

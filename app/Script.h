@@ -4,7 +4,6 @@
 #pragma once
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,12 +15,6 @@ class TypeRegistry;
 }
 
 namespace app {
-
-// "<file>: <JSON pointer>: <problem>", or "<file>: <problem>" for the whole file.
-class ScriptError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 enum class StepKind { Tap, Down, Up, Drag, Pointer, Key, Call, Focus, Quit };
 enum class PointerAction { Down, Move, Up };
@@ -48,6 +41,7 @@ struct Script {
   std::string file;
   std::vector<ScriptStep> steps;  // sorted by `at`; equal times keep the file's order
 
+  // Throw engine::LoadError "<file>: <JSON pointer>: <problem>".
   static Script load(const std::filesystem::path& file);
   static Script parse(const std::string& text, const std::string& file);
 

@@ -77,7 +77,7 @@ void BM_FrameTimeWhile100PicturesDownload(benchmark::State& state) {
   for (auto _ : state) {
     MoreAppsHandler::_updatesChecked = false;
     test::TestGame t;
-    t.game().promo_feeds().more_apps = server.url("/more.json");
+    promo::PromoFeedLinks::of(t.game()).more_apps = server.url("/more.json");
     t.load("tests/fixtures/promo/more_apps.scene.json");
     std::vector<double> frames;
     auto* render = t.game().subsystem<engine::RenderSystem>();

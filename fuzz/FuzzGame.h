@@ -15,7 +15,7 @@ inline engine::Game& game() {
     app::RunOptions options;
     options.headless = true;
     options.asset_root = RW_SOURCE_DIR "/assets";
-    auto g = app::build_game(options, engine::PlatformConfig{});
+    auto g = app::build_game(options, app::GameConfig{});
     g->log().set_stderr(false);
     return g;
   }();

@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/platform/PlatformConfig.h"
-#include "engine/scene/LoadError.h"
+#include "engine/platform/LoadError.h"
 #include "engine/sdk/AdProfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -17,7 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
            {engine::AdFormat::Banner, engine::AdFormat::Interstitial, engine::AdFormat::Rewarded})
         profile.rule(network, "unit", format);
   } catch (const engine::LoadError&) {
-  } catch (const engine::ConfigError&) {
   }
   return 0;
 }

@@ -1,7 +1,7 @@
 // Build list text (assets/build.json) through the loader the scene module installs with.
+#include "engine/platform/JsonReader.h"
+#include "engine/platform/LoadError.h"
 #include "engine/scene/BuildList.h"
-#include "engine/scene/JsonFile.h"
-#include "engine/scene/LoadError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string file = "fuzz.build.json";

@@ -1,6 +1,6 @@
 // Scene file text through the parser the scene manager uses: any input ends in a LoadError or a
 // parsed scene, never a crash, a hang or unbounded memory.
-#include "engine/scene/LoadError.h"
+#include "engine/platform/LoadError.h"
 #include "engine/scene/SceneParser.h"
 #include "fuzz/FuzzGame.h"
 

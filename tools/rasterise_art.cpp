@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     options.asset_root = assets;
     // The build's own configuration, found without the installed or tree fallbacks.
     options.config = assets.parent_path() / "config" / "desktop.json";
-    const auto config = engine::PlatformConfig::load(app::config_path(options));
+    const auto config = app::GameConfig::load(app::config_path(options));
     auto game = app::build_game(options, config);
     auto shipped = std::make_shared<engine::ShippedRasters>(rasters, true);
     game->require<engine::RenderSystem>().raster_cache().set_shipped(shipped);

@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
   if (options.data_dir.empty()) options.data_dir = "/data";
   auto state = std::make_unique<Page>();
   try {
-    const auto config = engine::PlatformConfig::load(app::config_path(options));
+    const auto config = app::GameConfig::load(app::config_path(options));
     state->game = app::build_game(options, config);
     // Pictures rasterised from SVG stay in the page's memory: in /data they would be copied to
     // IndexedDB with the first stored change, megabytes that hold the frame while they go.

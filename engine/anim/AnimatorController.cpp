@@ -10,7 +10,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/platform/FileRead.h"
-#include "engine/platform/JsonText.h"
+#include "engine/platform/JsonReader.h"
 
 namespace engine {
 
@@ -18,93 +18,71 @@ namespace {
 
 using nlohmann::json;
 
-class Reader {
- public:
-  explicit Reader(const std::string& file) : file_(file) {}
+float number(const JsonValue& j) {
+  if (!j->is_number()) j.fail("expected a number");
+  const double v = j->get<double>();
+  if (!(v >= 0 && v <= std::numeric_limits<float>::max())) j.fail("expected a number of 0 or more");
+  return static_cast<float>(v);
+}
 
-  [[noreturn]] void fail(const std::string& pointer, const std::string& what) const {
-    throw AssetError("animation '" + file_ + "' at " + (pointer.empty() ? "/" : pointer) + ": " +
-                     what);
-  }
-  void only_keys(const json& j, const std::string& at, std::initializer_list<const char*> keys) {
-    if (!j.is_object()) fail(at, "expected an object");
-    for (const auto& item : j.items()) {
-      const std::string& k = item.key();  // not a structured binding: clang 14 cannot capture one
-      if (std::none_of(keys.begin(), keys.end(), [&](const char* n) { return k == n; }))
-        fail(at + "/" + k, "unknown key '" + k + "'");
-    }
-  }
-  float number(const json& j, const std::string& at) {
-    if (!j.is_number()) fail(at, "expected a number");
-    const double v = j.get<double>();
-    if (!(v >= 0 && v <= std::numeric_limits<float>::max()))
-      fail(at, "expected a number of 0 or more");
-    return static_cast<float>(v);
-  }
-  Vec3 vec3(const json& j, const std::string& at) {
-    try {
-      return detail::json_vec3(j);
-    } catch (const FieldError& e) {
-      fail(at, e.what());
-    }
-  }
-  std::string name(const json& j, const std::string& at) {
-    if (!j.is_string() || j.get<std::string>().empty()) fail(at, "expected a state name");
-    return j.get<std::string>();
-  }
-
- private:
-  std::string file_;
-};
-
-void read_keys(Reader& r, const json& keys, const std::string& at, AnimState& s) {
-  if (!keys.is_array()) r.fail(at, "expected a list of {time, position, rotation, scale}");
-  float last = 0;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    const std::string k = at + "/" + std::to_string(i);
-    r.only_keys(keys[i], k, {"time", "position", "rotation", "scale"});
-    if (!keys[i].contains("time")) r.fail(k, "a key needs a \"time\"");
-    const float t = r.number(keys[i]["time"], k + "/time");
-    if (t < last) r.fail(k + "/time", "keys must be in order of time");
-    last = t;
-    for (auto [channel, track] : {std::pair{"position", &s.position},
-                                  std::pair{"rotation", &s.rotation}, std::pair{"scale", &s.scale}})
-      if (keys[i].contains(channel))
-        track->keys.emplace_back(t, r.vec3(keys[i][channel], k + "/" + channel));
+Vec3 vec3(const JsonValue& j) {
+  try {
+    return detail::json_vec3(j.json());
+  } catch (const FieldError& e) {
+    j.fail(e.what());
   }
 }
 
-AnimState read_state(Reader& r, const json& j, const std::string& at,
-                     const AnimatorController::SpriteLoader& sprites) {
-  r.only_keys(j, at, {"name", "frames", "frameRate", "keys", "loop", "next", "length"});
+std::string state_name(const JsonValue& j) {
+  if (!j->is_string() || j->get<std::string>().empty()) j.fail("expected a state name");
+  return j->get<std::string>();
+}
+
+void read_keys(const JsonValue& keys, AnimState& s) {
+  if (!keys->is_array()) keys.fail("expected a list of {time, position, rotation, scale}");
+  float last = 0;
+  for (const JsonValue& key : keys.elements()) {
+    key.only_keys({"time", "position", "rotation", "scale"}, "a key");
+    if (!key.has("time")) key.fail("a key needs a \"time\"");
+    const float t = number(key["time"]);
+    if (t < last) key["time"].fail("keys must be in order of time");
+    last = t;
+    for (auto [channel, track] : {std::pair{"position", &s.position},
+                                  std::pair{"rotation", &s.rotation}, std::pair{"scale", &s.scale}})
+      if (key.has(channel)) track->keys.emplace_back(t, vec3(key[channel]));
+  }
+}
+
+AnimState read_state(const JsonValue& j, const AnimatorController::SpriteLoader& sprites) {
+  j.only_keys({"name", "frames", "frameRate", "keys", "loop", "next", "length"}, "a state");
   AnimState s;
-  if (!j.contains("name")) r.fail(at, "a state needs a \"name\"");
-  s.name = r.name(j["name"], at + "/name");
-  if (j.contains("loop")) {
-    if (!j["loop"].is_boolean()) r.fail(at + "/loop", "expected true or false");
-    s.loop = j["loop"].get<bool>();
+  if (!j.has("name")) j.fail("a state needs a \"name\"");
+  s.name = state_name(j["name"]);
+  if (j.has("loop")) {
+    if (!j["loop"]->is_boolean()) j["loop"].fail("expected true or false");
+    s.loop = j["loop"]->get<bool>();
   }
-  if (j.contains("next") && !j["next"].is_null()) s.next = r.name(j["next"], at + "/next");
-  if (j.contains("frameRate")) {
-    s.frame_rate = r.number(j["frameRate"], at + "/frameRate");
-    if (s.frame_rate <= 0) r.fail(at + "/frameRate", "expected frames per second above 0");
+  if (j.has("next") && !j["next"]->is_null()) s.next = state_name(j["next"]);
+  if (j.has("frameRate")) {
+    s.frame_rate = number(j["frameRate"]);
+    if (s.frame_rate <= 0) j["frameRate"].fail("expected frames per second above 0");
   }
-  if (j.contains("frames")) {
-    const json& frames = j["frames"];
-    if (!frames.is_array()) r.fail(at + "/frames", "expected a list of sprites");
-    for (std::size_t i = 0; i < frames.size(); ++i) {
+  if (j.has("frames")) {
+    const JsonValue frames = j["frames"];
+    if (!frames->is_array()) frames.fail("expected a list of sprites");
+    for (const JsonValue& frame : frames.elements()) {
       try {
-        s.frames.push_back(sprites(frames[i]));
+        s.frames.push_back(sprites(frame.json()));
       } catch (const AssetError& e) {
-        r.fail(at + "/frames/" + std::to_string(i), e.what());
+        frame.fail(e.what());
       }
     }
   }
-  if (j.contains("keys")) read_keys(r, j["keys"], at + "/keys", s);
+  if (j.has("keys")) read_keys(j["keys"], s);
   float length = static_cast<float>(s.frames.size()) / s.frame_rate;
   for (const KeyTrack* t : {&s.position, &s.rotation, &s.scale})
     if (!t->empty()) length = std::max(length, t->keys.back().first);
-  s.length = j.contains("length") ? r.number(j["length"], at + "/length") : length;
+  s.length = j.has("length") ? number(j["length"]) : length;
   return s;
 }
 
@@ -128,41 +106,47 @@ std::size_t AnimState::frame_at(float t) const {
   return loop ? i % frames.size() : std::min(i, frames.size() - 1);
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::parse(const nlohmann::json& doc,
+std::shared_ptr<AnimatorController> AnimatorController::parse(const nlohmann::json& root,
                                                               const std::string& file,
                                                               const SpriteLoader& sprites) {
-  Reader r(file);
-  r.only_keys(doc, "", {"defaultState", "states", "triggers"});
-  if (!doc.contains("states") || !doc["states"].is_array() || doc["states"].empty())
-    r.fail("/states", "expected a list of at least one state");
+  try {
+    return read(JsonValue(root, file), sprites);
+  } catch (const LoadError& e) {
+    throw AssetError(e.what());
+  }
+}
+
+std::shared_ptr<AnimatorController> AnimatorController::read(const JsonValue& doc,
+                                                             const SpriteLoader& sprites) {
+  doc.only_keys({"defaultState", "states", "triggers"}, "an animation");
+  const JsonValue states = doc["states"];
+  if (!states->is_array() || states.size() == 0)
+    states.fail("expected a list of at least one state");
   auto c = std::make_shared<AnimatorController>();
-  c->path = file;
+  c->path = doc.file();
   std::set<std::string> names;
-  for (std::size_t i = 0; i < doc["states"].size(); ++i) {
-    const std::string at = "/states/" + std::to_string(i);
-    AnimState s = read_state(r, doc["states"][i], at, sprites);
-    if (!names.insert(s.name).second) r.fail(at + "/name", "a second state named '" + s.name + "'");
+  for (const JsonValue& j : states.elements()) {
+    AnimState s = read_state(j, sprites);
+    if (!names.insert(s.name).second) j["name"].fail("a second state named '" + s.name + "'");
     c->states_.push_back(std::move(s));
   }
-  auto known = [&](const std::string& n, const std::string& at) {
-    if (!names.count(n)) r.fail(at, "no state named '" + n + "'");
+  auto known = [&](const std::string& n, const JsonValue& at) {
+    if (!names.count(n)) at.fail("no state named '" + n + "'");
   };
   for (std::size_t i = 0; i < c->states_.size(); ++i)
-    if (!c->states_[i].next.empty())
-      known(c->states_[i].next, "/states/" + std::to_string(i) + "/next");
-  if (doc.contains("triggers")) {
-    const json& t = doc["triggers"];
-    if (!t.is_object()) r.fail("/triggers", "expected {\"Trigger\": \"State\", ...}");
-    for (auto& [trigger, target] : t.items()) {
-      const std::string at = "/triggers/" + trigger;
-      c->triggers_[trigger] = r.name(target, at);
-      known(c->triggers_[trigger], at);
+    if (!c->states_[i].next.empty()) known(c->states_[i].next, states[i]["next"]);
+  if (doc.has("triggers")) {
+    const JsonValue t = doc["triggers"];
+    if (!t->is_object()) t.fail("expected {\"Trigger\": \"State\", ...}");
+    for (const auto& [trigger, target] : t.members()) {
+      c->triggers_[trigger] = state_name(target);
+      known(c->triggers_[trigger], target);
     }
   }
   c->default_state_ = c->states_.front().name;
-  if (doc.contains("defaultState")) {
-    c->default_state_ = r.name(doc["defaultState"], "/defaultState");
-    known(c->default_state_, "/defaultState");
+  if (doc.has("defaultState")) {
+    c->default_state_ = state_name(doc["defaultState"]);
+    known(c->default_state_, doc["defaultState"]);
   }
   return c;
 }
@@ -183,10 +167,9 @@ std::shared_ptr<AnimatorController> AnimatorController::parse_text(const std::st
                                                                    const SpriteLoader& sprites) {
   json doc;
   try {
-    doc = parse_json_document(text);
-  } catch (const JsonTextError& e) {
-    throw AssetError("animation '" + file + "' at " + (e.where.empty() ? "/" : e.where) + ": " +
-                     e.problem);
+    doc = parse_json_text(text, file);
+  } catch (const LoadError& e) {
+    throw AssetError(e.what());
   }
   return parse(doc, file, sprites);
 }

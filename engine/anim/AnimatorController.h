@@ -24,6 +24,7 @@
 
 namespace engine {
 
+class JsonValue;
 class Sprite;
 
 // One animated channel: keys sorted by time, linear in between, held before the first key and
@@ -51,8 +52,8 @@ class AnimatorController : public Asset {
   static constexpr const char* kAssetKind = "animation";
   using SpriteLoader = std::function<std::shared_ptr<Sprite>(const nlohmann::json& description)>;
 
-  // Reads and checks a controller document; errors name `file` and the JSON pointer of the
-  // offending value. Sprite frames are decoded through `sprites`. Throws AssetError.
+  // Reads and checks a controller document. Sprite frames are decoded through `sprites`. Throws
+  // AssetError "<file>: <JSON pointer>: <problem>".
   static std::shared_ptr<AnimatorController> parse(const nlohmann::json& doc,
                                                    const std::string& file,
                                                    const SpriteLoader& sprites);
@@ -68,6 +69,9 @@ class AnimatorController : public Asset {
   const std::string& default_state() const { return default_state_; }
 
  private:
+  static std::shared_ptr<AnimatorController> read(const JsonValue& doc,
+                                                  const SpriteLoader& sprites);
+
   std::vector<AnimState> states_;
   std::map<std::string, std::string, std::less<>> triggers_;
   std::string default_state_;

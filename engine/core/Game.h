@@ -13,7 +13,6 @@
 #include "engine/core/Subsystem.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/PlatformConfig.h"
 #include "engine/platform/WallClock.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
@@ -77,8 +76,6 @@ class Game {
   Analytics& analytics() { return *analytics_; }
   Network& network() { return *network_; }
   Notifications& notifications() { return *notifications_; }
-  // The cross-promotion descriptor addresses of the platform configuration.
-  PromoFeedLinks& promo_feeds() { return promo_feeds_; }
 
   template <Service S, class... Args>
   S& add_subsystem(Args&&... args) {
@@ -149,7 +146,6 @@ class Game {
   std::unique_ptr<Analytics> analytics_;
   std::unique_ptr<Network> network_;
   std::unique_ptr<Notifications> notifications_;
-  PromoFeedLinks promo_feeds_;
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<World> world_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;

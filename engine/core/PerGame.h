@@ -31,6 +31,10 @@ class PerGame {
   operator const T&() const { return value_; }
   operator T&() { return value_; }
   const T& get() const { return value_; }
+  T& get() { return value_; }
+  // Members of the value (a list's size, an optional's reset).
+  T* operator->() { return &value_; }
+  const T* operator->() const { return &value_; }
 
  private:
   T initial_;

@@ -53,8 +53,8 @@ class Builder final : public nlohmann::json_sax<json> {
   std::string next_pointer() const {
     std::string out = stack_.empty() ? "" : pointers_.back();
     if (!stack_.empty())
-      out += stack_.back()->is_array() ? "/" + std::to_string(stack_.back()->size())
-                                       : json_pointer_to("", key_);
+      out = stack_.back()->is_array() ? json_pointer_to(out, stack_.back()->size())
+                                      : json_pointer_to(out, key_);
     return out;
   }
 
@@ -113,6 +113,10 @@ std::string json_pointer_to(const std::string& base, std::string_view key) {
       out += c;
   }
   return out;
+}
+
+std::string json_pointer_to(const std::string& base, std::size_t index) {
+  return base + "/" + std::to_string(index);
 }
 
 json parse_json_document(std::string_view text) {

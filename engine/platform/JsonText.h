@@ -1,6 +1,6 @@
-// Reading JSON from outside the program (scene files, scripts, configurations, animations, the
-// build list) with bounded cost and errors that say where: the JSON pointer of a value that is
-// out of range or nested too deep, the line and column of a syntax error, never the file's bytes.
+// Parsing JSON from outside the program (files, stored state, downloads) with bounded cost and
+// errors that say where: the JSON pointer of a value that is out of range or nested too deep, the
+// line and column of a syntax error, never the text's bytes. Files go through JsonReader.h.
 #pragma once
 
 #include <cstddef>
@@ -32,8 +32,10 @@ class JsonTextError : public std::runtime_error {
 // (`1e400`) or nesting deeper than kMaxJsonDepth.
 nlohmann::json parse_json_document(std::string_view text);
 
-// `base` extended by one object key, escaped as RFC 6901 asks ("~" and "/").
+// RFC 6901 pointers ("/objects/0/components/1/slider"): `base` extended by one object key,
+// escaped as the RFC asks ("~" and "/"), or by one list index.
 std::string json_pointer_to(const std::string& base, std::string_view key);
+std::string json_pointer_to(const std::string& base, std::size_t index);
 
 // How a JSON syntax error is worded for people: nlohmann's
 // "[json.exception.parse_error.101] parse error at line 3, column 5: ...; last read: '...'"

@@ -1,33 +1,27 @@
 // PlatformConfig: what the platform services would otherwise read from the machine (network
 // kind, ping, memory, device and OS texts, package id), plus where remote configuration comes
 // from, whether analytics records, whether links out wait for a grown-up and where shared
-// pictures go. Read from a JSON file named by --config.
+// pictures go. Read from a JSON file named by --config, which may hold keys of the layers above
+// the engine too: they hand their readers in.
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 namespace engine {
 
-// A configuration file that cannot be used: "<file>: <JSON pointer>: <problem>".
-class ConfigError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+class JsonValue;
 
 enum class NetworkKind { Wifi, Cellular, None };
 
-// Where each cross-promotion feed downloads its descriptor; empty: that feed stays on its cache.
-struct PromoFeedLinks {
-  std::string self_cross_promo;  // "selfCrossPromoLink"
-  std::string more_apps;         // "moreAppsLink"
-  std::string native_ads;        // "nativeAdsLink"
-  std::string gif_ads;           // "gifAdsDropboxLink"
-};
-
 const char* network_kind_name(NetworkKind kind);
+
+// Readers of the keys that a layer above the engine keeps in the same file, by key; each is
+// given the key's value and fails through it (JsonValue::fail), as the engine's own keys do.
+using ConfigKeyReaders = std::map<std::string, std::function<void(const JsonValue&)>, std::less<>>;
 
 // Every optional field left empty means "ask the machine".
 struct PlatformConfig {
@@ -64,19 +58,19 @@ struct PlatformConfig {
   // "logsEnabled": whether this build writes a log at all; a release configuration sets it off
   // and the start-up scene's DisableLogs applies it.
   bool logs_enabled = true;
-  // The cross-promotion descriptor addresses: http or https, or empty.
-  PromoFeedLinks promo_feeds;
   // "parentalGate": whether a grown-up's answer is asked before a link leaves the game.
   bool parental_gate = true;
   // "picturesDir": where shared pictures are saved (relative paths are taken from the data
   // directory); empty means the user's pictures directory (DataDirs::default_pictures).
   std::string pictures_dir;
 
-  // Reads and validates a file; every key must be known. Throws ConfigError.
-  static PlatformConfig load(const std::filesystem::path& file);
+  // Reads and validates a file; every key must be the engine's or one of `more`. Throws
+  // LoadError naming the file, the key's JSON pointer and the problem.
+  static PlatformConfig load(const std::filesystem::path& file, const ConfigKeyReaders& more = {});
   // The same from text already read; `file` only names the source in errors and anchors
   // relative paths.
-  static PlatformConfig parse(const std::string& text, const std::filesystem::path& file);
+  static PlatformConfig parse(const std::string& text, const std::filesystem::path& file,
+                              const ConfigKeyReaders& more = {});
 
   bool remote_config_is_url() const;
 };

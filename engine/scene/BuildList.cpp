@@ -6,8 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Asset.h"
-#include "engine/scene/JsonFile.h"
-#include "engine/scene/LoadError.h"
+#include "engine/platform/JsonReader.h"
+#include "engine/platform/JsonText.h"
+#include "engine/platform/LoadError.h"
 
 namespace engine {
 
@@ -24,18 +25,20 @@ void validate(const std::vector<BuildScene>& scenes, const std::string& source, 
   for (std::size_t i = 0; i < scenes.size(); ++i) {
     const BuildScene& s = scenes[i];
     if (s.index < 0 || s.index >= n)
-      throw LoadError(source, pointer_to(where(i), "index"),
+      throw LoadError(source, json_pointer_to(where(i), "index"),
                       "index " + std::to_string(s.index) + " is outside 0.." +
                           std::to_string(n - 1) + ": indices run from 0 without gaps");
     if (auto [it, fresh] = by_index.emplace(s.index, i); !fresh)
       throw LoadError(
-          source, pointer_to(where(i), "index"),
+          source, json_pointer_to(where(i), "index"),
           "index " + std::to_string(s.index) + " is already used by " + where(it->second));
-    if (s.name.empty()) throw LoadError(source, pointer_to(where(i), "name"), "empty scene name");
+    if (s.name.empty())
+      throw LoadError(source, json_pointer_to(where(i), "name"), "empty scene name");
     if (auto [it, fresh] = by_name.emplace(s.name, i); !fresh)
-      throw LoadError(source, pointer_to(where(i), "name"),
+      throw LoadError(source, json_pointer_to(where(i), "name"),
                       "scene name '" + s.name + "' is already used by " + where(it->second));
-    if (s.file.empty()) throw LoadError(source, pointer_to(where(i), "file"), "empty file name");
+    if (s.file.empty())
+      throw LoadError(source, json_pointer_to(where(i), "file"), "empty file name");
   }
 }
 
@@ -43,7 +46,7 @@ void validate(const std::vector<BuildScene>& scenes, const std::string& source, 
 
 BuildList::BuildList(std::vector<BuildScene> scenes, std::string source)
     : scenes_(std::move(scenes)), source_(std::move(source)) {
-  validate(scenes_, source_, [](std::size_t i) { return pointer_to("/scenes", i); });
+  validate(scenes_, source_, [](std::size_t i) { return json_pointer_to("/scenes", i); });
   std::sort(scenes_.begin(), scenes_.end(),
             [](const BuildScene& a, const BuildScene& b) { return a.index < b.index; });
 }
@@ -52,48 +55,32 @@ BuildList BuildList::load(const std::filesystem::path& path) {
   return from_json(read_json_file(path), path.string());
 }
 
-BuildList BuildList::from_json(const json& doc, const std::string& source) {
-  auto fail = [&](const std::string& pointer, const std::string& problem) {
-    throw LoadError(source, pointer, problem);
-  };
-  if (!doc.is_object())
-    fail("", std::string("expected {\"scenes\": [...]}, got ") + json_kind(doc));
-  for (auto& [key, value] : doc.items())
-    if (key != "scenes")
-      fail(pointer_to("", key), "unknown key '" + key + "' (a build has scenes)");
-  if (!doc.contains("scenes")) fail("", "a build needs \"scenes\"");
-  const json& list = doc["scenes"];
-  if (!list.is_array())
-    fail("/scenes", std::string("expected a list of scenes, got ") + json_kind(list));
-  if (list.empty()) fail("/scenes", "the build has no scenes: index 0 is the one the game opens");
+BuildList BuildList::from_json(const json& root, const std::string& source) {
+  const JsonValue doc(root, source);
+  doc.expect(root.is_object(), "{\"scenes\": [...]}");
+  doc.only_keys({"scenes"}, "a build");
+  if (!doc.has("scenes")) doc.fail("a build needs \"scenes\"");
+  const JsonValue list = doc["scenes"];
+  list.expect(list->is_array(), "a list of scenes");
+  if (list.size() == 0) list.fail("the build has no scenes: index 0 is the one the game opens");
   std::vector<BuildScene> scenes;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const json& e = list[i];
-    const std::string at = pointer_to("/scenes", i);
-    if (!e.is_object())
-      fail(at, std::string("expected {\"index\", \"name\", \"file\"}, got ") + json_kind(e));
-    for (auto& [key, value] : e.items())
-      if (key != "index" && key != "name" && key != "file")
-        fail(pointer_to(at, key),
-             "unknown key '" + key + "' (a scene entry has index, name, file)");
+  for (const JsonValue& e : list.elements()) {
+    e.expect(e->is_object(), "{\"index\", \"name\", \"file\"}");
+    e.only_keys({"index", "name", "file"}, "a scene entry");
     for (const char* key : {"index", "name", "file"})
-      if (!e.contains(key)) fail(at, std::string("a scene entry needs \"") + key + "\"");
+      if (!e.has(key)) e.fail(std::string("a scene entry needs \"") + key + "\"");
     BuildScene s;
-    const json& index = e["index"];
-    if (!index.is_number_integer())
-      fail(pointer_to(at, "index"), std::string("expected an integer, got ") + json_kind(index));
-    const auto wide = index.get<int64_t>();
+    const JsonValue index = e["index"];
+    index.expect(index->is_number_integer(), "an integer");
+    const auto wide = index->get<int64_t>();
     if (wide < 0 || wide >= static_cast<int64_t>(list.size()))
-      fail(pointer_to(at, "index"), "index " + std::to_string(wide) + " is outside 0.." +
-                                        std::to_string(list.size() - 1) +
-                                        ": indices run from 0 without gaps");
+      index.fail("index " + std::to_string(wide) + " is outside 0.." +
+                 std::to_string(list.size() - 1) + ": indices run from 0 without gaps");
     s.index = static_cast<int>(wide);
-    for (const char* key : {"name", "file"})
-      if (!e[key].is_string())
-        fail(pointer_to(at, key), std::string("expected a string, got ") + json_kind(e[key]));
-    s.name = e["name"].get<std::string>();
-    s.file = e["file"].get<std::string>();
-    if (auto problem = asset_path_problem(s.file)) fail(pointer_to(at, "file"), *problem);
+    for (const char* key : {"name", "file"}) e[key].expect(e[key]->is_string(), "a string");
+    s.name = e["name"]->get<std::string>();
+    s.file = e["file"]->get<std::string>();
+    if (auto problem = asset_path_problem(s.file)) e["file"].fail(*problem);
     scenes.push_back(std::move(s));
   }
   return BuildList(std::move(scenes), source);

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "engine/scene/LoadError.h"
+#include "engine/platform/LoadError.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
-#include "engine/scene/LoadError.h"
+#include "engine/platform/LoadError.h"
 
 namespace engine {
 

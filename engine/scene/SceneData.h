@@ -16,7 +16,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Math.h"
-#include "engine/scene/LoadError.h"
+#include "engine/platform/LoadError.h"
 
 namespace engine {
 

@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Game.h"
+#include "engine/platform/LoadError.h"
 #include "engine/scene/Check.h"
-#include "engine/scene/LoadError.h"
 #include "engine/scene/SceneBuilder.h"
 
 namespace engine {

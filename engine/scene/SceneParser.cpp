@@ -4,31 +4,14 @@
 #include <map>
 
 #include "engine/core/Reflection.h"
-#include "engine/scene/JsonFile.h"
-#include "engine/scene/LoadError.h"
+#include "engine/platform/JsonReader.h"
+#include "engine/platform/LoadError.h"
 
 namespace engine {
 
 namespace {
 
 using nlohmann::json;
-
-constexpr const char* kSceneKeys[] = {"name", "objects", "templates"};
-constexpr const char* kObjectKeys[] = {"name",  "tag",        "active",   "position", "rotation",
-                                       "scale", "components", "children", "survives"};
-
-template <std::size_t N>
-bool one_of(const std::string& key, const char* const (&keys)[N]) {
-  return std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return key == k; }) !=
-         std::end(keys);
-}
-
-template <std::size_t N>
-std::string listed(const char* const (&keys)[N]) {
-  std::string out;
-  for (const char* k : keys) out += (out.empty() ? "" : ", ") + std::string(k);
-  return out;
-}
 
 bool is_event_field(const FieldInfo& f) {
   return f.kind() == FieldKind::Event ||
@@ -76,7 +59,7 @@ class SceneParser {
   ParsedScene parse(const std::string& text) {
     scene_.document = std::make_unique<json>(parse_json_text(text, scene_.file));
     report(0.5f);
-    read_scene(*scene_.document);
+    read_scene(JsonValue(*scene_.document, scene_.file));
     count_assets();
     CheckContext ctx(*this);
     for (auto& o : scene_.objects) check_values(*o, ctx);
@@ -93,128 +76,107 @@ class SceneParser {
  private:
   friend class CheckContext;
 
-  [[noreturn]] void fail(const std::string& pointer, const std::string& problem) const {
-    throw LoadError(scene_.file, pointer, problem);
+  void read_scene(const JsonValue& doc) {
+    doc.expect(doc->is_object(), "a scene object {\"name\": ..., \"objects\": [...]}");
+    doc.only_keys({"name", "objects", "templates"}, "a scene");
+    if (!doc.has("name")) doc.fail("a scene needs a \"name\"");
+    scene_.name = read_name(doc["name"]);
+    if (doc.has("objects")) read_list(doc["objects"], scene_.objects, false);
+    if (doc.has("templates")) read_list(doc["templates"], scene_.templates, true);
   }
 
-  void expect(const json& j, bool ok, const std::string& pointer, const char* what) const {
-    if (!ok) fail(pointer, std::string("expected ") + what + ", got " + json_kind(j));
+  static std::string read_name(const JsonValue& name) {
+    name.expect(name->is_string() && !name->get<std::string>().empty(), "a non-empty string");
+    return name->get<std::string>();
   }
 
-  void read_scene(const json& doc) {
-    expect(doc, doc.is_object(), "", "a scene object {\"name\": ..., \"objects\": [...]}");
-    for (auto& [key, value] : doc.items())
-      if (!one_of(key, kSceneKeys))
-        fail(pointer_to("", key),
-             "unknown key '" + key + "' (a scene has " + listed(kSceneKeys) + ")");
-    if (!doc.contains("name")) fail("", "a scene needs a \"name\"");
-    const json& name = doc["name"];
-    expect(name, name.is_string() && !name.get<std::string>().empty(), "/name",
-           "a non-empty string");
-    scene_.name = name.get<std::string>();
-    read_list(doc, "objects", scene_.objects, false);
-    read_list(doc, "templates", scene_.templates, true);
-  }
-
-  void read_list(const json& doc, const char* key, std::vector<std::unique_ptr<SceneNode>>& out,
+  void read_list(const JsonValue& list, std::vector<std::unique_ptr<SceneNode>>& out,
                  bool templates) {
-    auto it = doc.find(key);
-    if (it == doc.end()) return;
-    const std::string at = pointer_to("", key);
-    expect(*it, it->is_array(), at, "a list of objects");
-    for (std::size_t i = 0; i < it->size(); ++i)
-      out.push_back(read_node((*it)[i], pointer_to(at, i), templates, 1));
+    list.expect(list->is_array(), "a list of objects");
+    for (const JsonValue& e : list.elements()) out.push_back(read_node(e, templates, 1));
   }
 
-  Vec3 read_vec(const json& j, const std::string& pointer, float z_default) const {
-    const bool ok = j.is_array() && (j.size() == 2 || j.size() == 3) &&
-                    std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); });
+  static Vec3 read_vec(const JsonValue& j, float z_default) {
+    const bool ok = j->is_array() && (j.size() == 2 || j.size() == 3) &&
+                    std::all_of(j->begin(), j->end(), [](const json& e) { return e.is_number(); });
     if (!ok)
-      fail(pointer, std::string("expected 2 or 3 numbers [x, y] or [x, y, z], got ") +
-                        (j.is_array() ? "a list of " + std::to_string(j.size()) +
-                                            (j.size() == 1 ? " value" : " values")
-                                      : json_kind(j)));
-    return {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : z_default};
+      j.fail(std::string("expected 2 or 3 numbers [x, y] or [x, y, z], got ") +
+             (j->is_array()
+                  ? "a list of " + std::to_string(j.size()) + (j.size() == 1 ? " value" : " values")
+                  : json_kind(j.json())));
+    const json& v = j.json();
+    return {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : z_default};
+  }
+
+  static bool read_flag(const JsonValue& j) {
+    j.expect(j->is_boolean(), "true or false");
+    return j->get<bool>();
   }
 
   // `depth` is 1 for a root object. Every later pass over the tree recurses too, so the limit is
   // checked here, before any of them runs.
-  std::unique_ptr<SceneNode> read_node(const json& j, const std::string& at, bool in_template,
-                                       int depth) {
+  std::unique_ptr<SceneNode> read_node(const JsonValue& j, bool in_template, int depth) {
     const bool is_root = depth == 1;
     if (depth > kMaxSceneDepth)
-      fail(at, "objects nest deeper than " + std::to_string(kMaxSceneDepth) +
-                   " levels of \"children\"");
-    expect(j, j.is_object(), at, "an object {\"name\": ...}");
+      j.fail("objects nest deeper than " + std::to_string(kMaxSceneDepth) +
+             " levels of \"children\"");
+    j.expect(j->is_object(), "an object {\"name\": ...}");
     auto node = std::make_unique<SceneNode>();
-    node->pointer = at;
-    for (auto& [key, value] : j.items())
-      if (!one_of(key, kObjectKeys))
-        fail(pointer_to(at, key),
-             "unknown key '" + key + "' (an object has " + listed(kObjectKeys) + ")");
-    if (!j.contains("name")) fail(at, "an object needs a \"name\"");
-    const json& name = j["name"];
-    expect(name, name.is_string() && !name.get<std::string>().empty(), pointer_to(at, "name"),
-           "a non-empty string");
-    node->name = name.get<std::string>();
-    if (auto it = j.find("tag"); it != j.end()) {
-      expect(*it, it->is_string(), pointer_to(at, "tag"), "a string");
-      node->tag = it->get<std::string>();
+    node->pointer = j.pointer();
+    j.only_keys({"name", "tag", "active", "position", "rotation", "scale", "components", "children",
+                 "survives"},
+                "an object");
+    if (!j.has("name")) j.fail("an object needs a \"name\"");
+    node->name = read_name(j["name"]);
+    if (j.has("tag")) {
+      const JsonValue tag = j["tag"];
+      tag.expect(tag->is_string(), "a string");
+      node->tag = tag->get<std::string>();
     }
-    if (auto it = j.find("active"); it != j.end()) {
-      expect(*it, it->is_boolean(), pointer_to(at, "active"), "true or false");
-      node->active = it->get<bool>();
+    if (j.has("active")) node->active = read_flag(j["active"]);
+    if (j.has("survives")) {
+      const JsonValue survives = j["survives"];
+      node->survives = read_flag(survives);
+      if (node->survives && in_template) survives.fail("a template cannot survive scene loads");
+      if (node->survives && !is_root) survives.fail("only a root object can survive scene loads");
     }
-    if (auto it = j.find("survives"); it != j.end()) {
-      const std::string p = pointer_to(at, "survives");
-      expect(*it, it->is_boolean(), p, "true or false");
-      node->survives = it->get<bool>();
-      if (node->survives && in_template) fail(p, "a template cannot survive scene loads");
-      if (node->survives && !is_root) fail(p, "only a root object can survive scene loads");
+    if (j.has("position")) node->position = read_vec(j["position"], 0);
+    if (j.has("rotation")) node->rotation = read_vec(j["rotation"], 0);
+    if (j.has("scale")) node->scale = read_vec(j["scale"], 1);
+    if (j.has("components")) {
+      const JsonValue list = j["components"];
+      list.expect(list->is_array(), "a list of components");
+      for (const JsonValue& c : list.elements()) read_component(*node, c);
     }
-    if (auto it = j.find("position"); it != j.end())
-      node->position = read_vec(*it, pointer_to(at, "position"), 0);
-    if (auto it = j.find("rotation"); it != j.end())
-      node->rotation = read_vec(*it, pointer_to(at, "rotation"), 0);
-    if (auto it = j.find("scale"); it != j.end())
-      node->scale = read_vec(*it, pointer_to(at, "scale"), 1);
-    if (auto it = j.find("components"); it != j.end()) {
-      const std::string p = pointer_to(at, "components");
-      expect(*it, it->is_array(), p, "a list of components");
-      for (std::size_t i = 0; i < it->size(); ++i)
-        read_component(*node, (*it)[i], pointer_to(p, i));
-    }
-    if (auto it = j.find("children"); it != j.end()) {
-      const std::string p = pointer_to(at, "children");
-      expect(*it, it->is_array(), p, "a list of objects");
-      for (std::size_t i = 0; i < it->size(); ++i)
-        node->children.push_back(read_node((*it)[i], pointer_to(p, i), in_template, depth + 1));
+    if (j.has("children")) {
+      const JsonValue list = j["children"];
+      list.expect(list->is_array(), "a list of objects");
+      for (const JsonValue& c : list.elements())
+        node->children.push_back(read_node(c, in_template, depth + 1));
     }
     return node;
   }
 
-  void read_component(SceneNode& node, const json& j, const std::string& at) {
-    expect(j, j.is_object(), at, "a component {\"type\": ..., fields}");
-    if (!j.contains("type")) fail(at, "a component needs a \"type\"");
-    const json& type_name = j["type"];
-    expect(type_name, type_name.is_string(), pointer_to(at, "type"), "a component type name");
-    const TypeInfo* type = types_.find(type_name.get<std::string>());
-    if (!type)
-      fail(pointer_to(at, "type"), "unknown component type '" + type_name.get<std::string>() + "'");
+  void read_component(SceneNode& node, const JsonValue& j) {
+    j.expect(j->is_object(), "a component {\"type\": ..., fields}");
+    if (!j.has("type")) j.fail("a component needs a \"type\"");
+    const JsonValue type_name = j["type"];
+    type_name.expect(type_name->is_string(), "a component type name");
+    const TypeInfo* type = types_.find(type_name->get<std::string>());
+    if (!type) type_name.fail("unknown component type '" + type_name->get<std::string>() + "'");
     ComponentDescription description;
     description.type = type;
-    description.pointer = at;
-    for (auto& [key, value] : j.items()) {
+    description.pointer = j.pointer();
+    for (const auto& [key, value] : j.members()) {
       if (key == "type") continue;
-      const std::string p = pointer_to(at, key);
       if (key == "enabled") {
-        expect(value, value.is_boolean(), p, "true or false");
-        description.enabled = value.get<bool>();
+        description.enabled = read_flag(value);
         continue;
       }
       const FieldInfo* field = type->find_field(key);
-      if (!field) fail(p, type->name + " has no field '" + key + "' (" + field_list(*type) + ")");
-      description.fields.push_back({field, &value, p});
+      if (!field)
+        value.fail(type->name + " has no field '" + key + "' (" + field_list(*type) + ")");
+      description.fields.push_back({field, &value.json(), value.pointer()});
     }
     scratch_[&node].push_back({type, type->create()});
     node.components.push_back(std::move(description));
@@ -251,7 +213,7 @@ class SceneParser {
         try {
           f.field->read(target, *f.value, ctx);
         } catch (const std::exception& e) {
-          fail(f.pointer, e.what());
+          throw LoadError(scene_.file, f.pointer, e.what());
         }
       }
       refuse(node.components[i], target.refused_value());

@@ -4,19 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/PlatformConfig.h"
-#include "engine/scene/JsonFile.h"
+#include "engine/platform/JsonReader.h"
 
 namespace engine {
 
 namespace {
 
 using nlohmann::json;
-
-[[noreturn]] void fail(const std::filesystem::path& file, const std::string& pointer,
-                       const std::string& problem) {
-  throw ConfigError(file.string() + ": " + pointer + ": " + problem);
-}
 
 bool format_of(const std::string& name, AdFormat& out) {
   for (AdFormat f : {AdFormat::Banner, AdFormat::Interstitial, AdFormat::Rewarded})
@@ -27,21 +21,21 @@ bool format_of(const std::string& name, AdFormat& out) {
   return false;
 }
 
-double seconds(const json& v, const std::filesystem::path& file, const std::string& p, double max) {
-  if (!v.is_number()) fail(file, p, "expected a number of seconds");
-  const double s = v.get<double>();
+double seconds(const JsonValue& v, double max) {
+  if (!v->is_number()) v.fail("expected a number of seconds");
+  const double s = v->get<double>();
   if (s < 0 || s > max)
-    fail(file, p, "expected seconds from 0 to " + std::to_string(static_cast<int>(max)));
+    v.fail("expected seconds from 0 to " + std::to_string(static_cast<int>(max)));
   return s;
 }
 
-FillRule read_rule(const json& j, FillRule rule, const std::filesystem::path& file,
-                   const std::string& p) {
-  if (!j.is_object()) fail(file, p, "expected an object with \"fill\", \"loadSeconds\", ...");
-  for (const auto& [key, v] : j.items()) {
-    const std::string kp = pointer_to(p, key);
+FillRule read_rule(const JsonValue& j, FillRule rule) {
+  if (!j->is_object()) j.fail("expected an object with \"fill\", \"loadSeconds\", ...");
+  j.only_keys({"fill", "loadSeconds", "errorCode", "errorMessage", "closeSeconds", "watchSeconds"},
+              "a rule");
+  for (const auto& [key, v] : j.members()) {
     if (key == "fill") {
-      const std::string fill = v.is_string() ? v.get<std::string>() : std::string();
+      const std::string fill = v->is_string() ? v->get<std::string>() : std::string();
       if (fill == "always") {
         rule.kind = FillRule::Kind::Always;
       } else if (fill == "never") {
@@ -51,41 +45,50 @@ FillRule read_rule(const json& j, FillRule rule, const std::filesystem::path& fi
         rule.kind = FillRule::Kind::After;
         rule.fail_first = std::stoi(fill.substr(6));
       } else {
-        fail(file, kp, "expected \"always\", \"never\" or \"after:N\" (N failed loads first)");
+        v.fail("expected \"always\", \"never\" or \"after:N\" (N failed loads first)");
       }
     } else if (key == "loadSeconds") {
-      rule.load_seconds = seconds(v, file, kp, 60);
+      rule.load_seconds = seconds(v, 60);
     } else if (key == "errorCode") {
-      if (!v.is_number_integer()) fail(file, kp, "expected an integer");
-      rule.error_code = v.get<int>();
+      if (!v->is_number_integer()) v.fail("expected an integer");
+      rule.error_code = v->get<int>();
     } else if (key == "errorMessage") {
-      if (!v.is_string()) fail(file, kp, "expected a string");
-      rule.error_message = v.get<std::string>();
+      if (!v->is_string()) v.fail("expected a string");
+      rule.error_message = v->get<std::string>();
     } else if (key == "closeSeconds") {
-      rule.close_seconds = seconds(v, file, kp, AdProfile::kMaxCloseSeconds);
+      rule.close_seconds = seconds(v, AdProfile::kMaxCloseSeconds);
     } else if (key == "watchSeconds") {
-      rule.watch_seconds = seconds(v, file, kp, 60);
-    } else {
-      fail(file, kp, "unknown key \"" + key + "\"");
+      rule.watch_seconds = seconds(v, 60);
     }
   }
   return rule;
 }
 
-std::map<AdFormat, FillRule> read_formats(const json& j, const std::map<AdFormat, FillRule>& base,
-                                          const std::filesystem::path& file, const std::string& p) {
-  if (!j.is_object())
-    fail(file, p, "expected an object of \"banner\", \"interstitial\", \"rewarded\"");
+std::map<AdFormat, FillRule> read_formats(const JsonValue& j,
+                                          const std::map<AdFormat, FillRule>& base) {
+  if (!j->is_object()) j.fail("expected an object of \"banner\", \"interstitial\", \"rewarded\"");
   std::map<AdFormat, FillRule> out;
-  for (const auto& [key, v] : j.items()) {
+  for (const auto& [key, v] : j.members()) {
     AdFormat f;
     if (!format_of(key, f))
-      fail(file, pointer_to(p, key),
-           "unknown format \"" + key + "\" (expected banner, interstitial or rewarded)");
+      v.fail("unknown format \"" + key + "\" (expected banner, interstitial or rewarded)");
     const auto b = base.find(f);
-    out[f] = read_rule(v, b != base.end() ? b->second : FillRule{}, file, pointer_to(p, key));
+    out[f] = read_rule(v, b != base.end() ? b->second : FillRule{});
   }
   return out;
+}
+
+AdProfile::Network read_network(const JsonValue& n) {
+  if (!n->is_object()) n.fail("expected an object with \"default\" and \"units\"");
+  n.only_keys({"default", "units"}, "a network");
+  AdProfile::Network net;
+  if (n.has("default")) net.defaults = read_formats(n["default"], {});
+  if (n.has("units")) {
+    const JsonValue units = n["units"];
+    if (!units->is_object()) units.fail("expected an object keyed by unit id");
+    for (const auto& [unit, uv] : units.members()) net.units[unit] = read_formats(uv, net.defaults);
+  }
+  return net;
 }
 
 }  // namespace
@@ -123,31 +126,17 @@ AdProfile AdProfile::parse(const std::string& text, const std::filesystem::path&
 }
 
 AdProfile AdProfile::from_json(const nlohmann::json& root, const std::filesystem::path& file) {
-  if (!root.is_object()) fail(file, "", "expected an object with \"networks\"");
+  const JsonValue doc(root, file.string());
+  if (!root.is_object()) doc.fail("expected an object with \"networks\"");
+  doc.only_keys({"description", "networks"}, "a profile");
   AdProfile profile;
-  for (const auto& [key, v] : root.items()) {
-    if (key == "description") continue;
-    if (key != "networks") fail(file, pointer_to("", key), "unknown key \"" + key + "\"");
-    if (!v.is_object()) fail(file, "/networks", "expected an object of \"admob\", \"ironsource\"");
-    for (const auto& [name, n] : v.items()) {
-      const std::string p = pointer_to("/networks", name);
-      if (name != "admob" && name != "ironsource")
-        fail(file, p, "unknown network \"" + name + "\" (expected admob or ironsource)");
-      if (!n.is_object()) fail(file, p, "expected an object with \"default\" and \"units\"");
-      Network net;
-      for (const auto& [part, pv] : n.items()) {
-        if (part == "default") {
-          net.defaults = read_formats(pv, {}, file, p + "/default");
-        } else if (part == "units") {
-          if (!pv.is_object()) fail(file, p + "/units", "expected an object keyed by unit id");
-          for (const auto& [unit, uv] : pv.items())
-            net.units[unit] = read_formats(uv, net.defaults, file, pointer_to(p + "/units", unit));
-        } else {
-          fail(file, pointer_to(p, part), "unknown key \"" + part + "\"");
-        }
-      }
-      profile.networks[name] = std::move(net);
-    }
+  if (!doc.has("networks")) return profile;
+  const JsonValue networks = doc["networks"];
+  if (!networks->is_object()) networks.fail("expected an object of \"admob\", \"ironsource\"");
+  for (const auto& [name, n] : networks.members()) {
+    if (name != "admob" && name != "ironsource")
+      n.fail("unknown network \"" + name + "\" (expected admob or ironsource)");
+    profile.networks[name] = read_network(n);
   }
   return profile;
 }

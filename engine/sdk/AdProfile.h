@@ -42,8 +42,7 @@ struct AdProfile {
   // The rule for one unit and format: the unit's own, else the network's, else always-fill.
   const FillRule& rule(const std::string& network, const std::string& unit, AdFormat format) const;
 
-  // Throws LoadError for a file that cannot be read or parsed, ConfigError
-  // "<file>: <JSON pointer>: <problem>" for a value that cannot be used.
+  // Throws LoadError naming the file, the JSON pointer and the problem.
   static AdProfile load(const std::filesystem::path& file);
   static AdProfile parse(const std::string& text, const std::filesystem::path& file);
   static AdProfile from_json(const nlohmann::json& root, const std::filesystem::path& file);

@@ -11,7 +11,7 @@ namespace engine {
 class Game;
 class TypeRegistry;
 
-// Throws ConfigError naming the profile file and the problem.
+// Throws LoadError naming the profile file and the problem.
 void install_sdk(Game& game, const std::optional<std::filesystem::path>& profile);
 void register_sdk_types(TypeRegistry& types);
 

@@ -20,11 +20,12 @@
 #include "promo/descriptor/FeedCache.h"
 #include "promo/descriptor/PromoFetch.h"
 #include "promo/descriptor/PromoLinks.h"
+#include "promo/panels/PromoFeedLinks.h"
 
 using Tarnwick::SelfCrossPromo::GifCrossPromotionUtils_Zel;
 
-std::optional<std::vector<std::string>> GifCrossPromotionHandler_Zel::videoLinks;
-std::vector<GifImagesList> GifCrossPromotionHandler_Zel::imagesList;
+engine::PerGame<std::optional<std::vector<std::string>>> GifCrossPromotionHandler_Zel::videoLinks;
+engine::PerGame<std::vector<GifImagesList>> GifCrossPromotionHandler_Zel::imagesList;
 int32_t GifCrossPromotionHandler_Zel::randomNumberofApps = 0;
 engine::PerGame<bool> GifCrossPromotionHandler_Zel::IsFirstTime{false};
 engine::PerGame<bool> GifCrossPromotionHandler_Zel::isLooding{false};
@@ -34,7 +35,7 @@ const std::string& GifCrossPromotionHandler_Zel::own_package_id() const {
 }
 
 std::string GifCrossPromotionHandler_Zel::descriptor_address() const {
-  const std::string& configured = game().promo_feeds().gif_ads;
+  const std::string& configured = promo::PromoFeedLinks::of(game()).gif_ads;
   if (!configured.empty()) return configured;
   return AssignAdIds_Zel::instance ? AssignAdIds_Zel::instance->gifAdsDropboxLink : std::string();
 }
@@ -65,7 +66,7 @@ void GifCrossPromotionHandler_Zel::on_enable() {
 }
 
 void GifCrossPromotionHandler_Zel::on_disable() {
-  if (SplashLoadCrossPromotion) videoLinks.reset();
+  if (SplashLoadCrossPromotion) videoLinks->reset();
 }
 
 void GifCrossPromotionHandler_Zel::PromoImageVisibility(bool visible) {
@@ -161,15 +162,15 @@ engine::Routine<> GifCrossPromotionHandler_Zel::updateNativeAds(std::string resp
 }
 
 void GifCrossPromotionHandler_Zel::add_link(const std::string& path) {
-  if (!videoLinks) videoLinks.emplace();
+  if (!videoLinks.get()) videoLinks->emplace();
   // One entry per file: passes that run again (LoadAgainIfRequired) must not grow the count
   // the display rotates over.
-  if (std::find(videoLinks->begin(), videoLinks->end(), path) == videoLinks->end())
-    videoLinks->push_back(path);
+  std::vector<std::string>& links = *videoLinks.get();
+  if (std::find(links.begin(), links.end(), path) == links.end()) links.push_back(path);
 }
 
 engine::Routine<> GifCrossPromotionHandler_Zel::load_images(bool forceReplace, bool loader_only) {
-  imagesList.clear();
+  imagesList->clear();
   if (!_currentDesc) {
     isLooding = false;
     game().log().error("NativeAds: desciptor is NULL");
@@ -187,7 +188,7 @@ engine::Routine<> GifCrossPromotionHandler_Zel::load_images(bool forceReplace, b
   const auto desc = _currentDesc;
   for (int i = 0; i < static_cast<int>(desc->Items.size()); ++i) {
     const promo::AppItem& item = desc->Items[i];
-    imagesList.emplace_back(item.Id.value_or(""), item.AppTitle.value_or(""));
+    imagesList->emplace_back(item.Id.value_or(""), item.AppTitle.value_or(""));
     const std::string picture = GifCrossPromotionUtils_Zel::GetImagePath(i, persistancePath);
     if (forceReplace || !promo::file_exists(picture)) {
       if (item.Id.value_or("") != own_package_id()) co_await downloadImage(i);
@@ -198,7 +199,7 @@ engine::Routine<> GifCrossPromotionHandler_Zel::load_images(bool forceReplace, b
       add_link(promo::file_exists(video) ? video : picture);
     }
   }
-  const std::string line = "List size " + std::to_string(imagesList.size());
+  const std::string line = "List size " + std::to_string(imagesList->size());
   const auto kind = game().device().info().kind;
   if (kind == engine::PlatformKind::WindowsEditor || kind == engine::PlatformKind::OSXEditor)
     game().log().error(line);
@@ -268,8 +269,8 @@ std::function<void()> GifCrossPromotionHandler_Zel::getBtnAction(const std::stri
 
 engine::Routine<> GifCrossPromotionHandler_Zel::updateUI(bool) {
   if (SplashLoadCrossPromotion) co_return;
-  while (!videoLinks && isLooding) co_await engine::wait_realtime(kListPollSeconds);
-  if (!videoLinks) {
+  while (!videoLinks.get() && isLooding) co_await engine::wait_realtime(kListPollSeconds);
+  if (!videoLinks.get()) {
     if (game().network().has_connection()) {
       isLooding = true;
       loadConfig();
@@ -279,13 +280,13 @@ engine::Routine<> GifCrossPromotionHandler_Zel::updateUI(bool) {
   engine::Log& log = game().log();
   auto* raw = PromoImage->get_component<engine::RawImage>();
   for (;;) {
-    if (!videoLinks) {
+    if (!videoLinks.get()) {
       randomNumberofApps = -99;
       show_more_games(true);
     } else {
-      const int count = static_cast<int>(videoLinks->size());
+      const int count = static_cast<int>(videoLinks.get()->size());
       log.info("Total Videos " + std::to_string(count));
-      if (count != static_cast<int>(imagesList.size()))
+      if (count != static_cast<int>(imagesList->size()))
         start_routine(LoadAgainIfRequired(), "LoadAgainIfRequired");
       if (!IsFirstTime) {
         IsFirstTime = true;
@@ -304,10 +305,10 @@ engine::Routine<> GifCrossPromotionHandler_Zel::updateUI(bool) {
       }
       log.info("Current Apps " + std::to_string(randomNumberofApps));
     }
-    log.info("image list " + std::to_string(imagesList.size()));
-    if (randomNumberofApps >= 0 && randomNumberofApps < static_cast<int>(imagesList.size())) {
+    log.info("image list " + std::to_string(imagesList->size()));
+    if (randomNumberofApps >= 0 && randomNumberofApps < static_cast<int>(imagesList->size())) {
       log.info("in if  ");
-      id = imagesList[randomNumberofApps].bundleId;
+      id = imagesList.get()[randomNumberofApps].bundleId;
       if (id == own_package_id()) {
         PromoImageVisibility(false);
         show_more_games(true);

@@ -42,9 +42,9 @@ class GifCrossPromotionHandler_Zel : public engine::Component {
   // and the quality the files of earlier runs were written with, so a cache keeps one look.
   static constexpr int kJpegQuality = 75;
 
-  // Class-wide, shared by both placements for the life of the process.
-  static std::optional<std::vector<std::string>> videoLinks;
-  static std::vector<GifImagesList> imagesList;
+  // Class-wide, shared by both placements for the life of one game.
+  static engine::PerGame<std::optional<std::vector<std::string>>> videoLinks;
+  static engine::PerGame<std::vector<GifImagesList>> imagesList;
   static int32_t randomNumberofApps;
   static engine::PerGame<bool> IsFirstTime;
   static engine::PerGame<bool> isLooding;

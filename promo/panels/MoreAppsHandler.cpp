@@ -7,13 +7,14 @@
 #include "promo/descriptor/FeedCache.h"
 #include "promo/panels/ItemLoader.h"
 #include "promo/panels/MoreAppsScrollController.h"
+#include "promo/panels/PromoFeedLinks.h"
 
 using Tarnwick::MoreAppsPage::Utils;
 
 engine::PerGame<bool> MoreAppsHandler::_updatesChecked{false};
 
 void MoreAppsHandler::start() {
-  configFileUrl = game().promo_feeds().more_apps;
+  configFileUrl = promo::PromoFeedLinks::of(game()).more_apps;
   loadStaticItems();
   if (Utils::ConfigFileExists(game())) {
     open_cache();

@@ -6,13 +6,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "promo/descriptor/FeedCache.h"
+#include "promo/panels/PromoFeedLinks.h"
 
 using Tarnwick::SelfCrossPromo::NativeAdsUtils;
 
 engine::PerGame<bool> NativeAdsHandler::_updatesChecked{false};
 
 const std::string& NativeAdsHandler::configured_address() {
-  return game().promo_feeds().native_ads;
+  return promo::PromoFeedLinks::of(game()).native_ads;
 }
 
 std::shared_ptr<engine::Sprite> NativeAdsHandler::sprite_of(int index) {

@@ -5,13 +5,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "promo/descriptor/FeedCache.h"
+#include "promo/panels/PromoFeedLinks.h"
 
 using Tarnwick::SelfCrossPromo::SelfCrossPromoUtils;
 
 engine::PerGame<bool> SelfCrossPromotionHandler::_updatesChecked{false};
 
 const std::string& SelfCrossPromotionHandler::configured_address() {
-  return game().promo_feeds().self_cross_promo;
+  return promo::PromoFeedLinks::of(game()).self_cross_promo;
 }
 
 std::shared_ptr<engine::Sprite> SelfCrossPromotionHandler::sprite_of(int index) {

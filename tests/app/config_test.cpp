@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/GameConfig.h"
+#include "engine/platform/LoadError.h"
 #include "engine/platform/PlatformConfig.h"
 #include "tests/support/Files.h"
 
-using engine::ConfigError;
+using engine::LoadError;
 using engine::NetworkKind;
 using engine::PlatformConfig;
 
@@ -20,7 +22,7 @@ namespace {
 std::string problem(const std::string& text) {
   try {
     PlatformConfig::parse(text, "conf/c.json");
-  } catch (const ConfigError& e) {
+  } catch (const LoadError& e) {
     return e.what();
   }
   return "(no error)";
@@ -62,15 +64,16 @@ TEST(PlatformConfig, ReadsEveryKeyAndLeavesTheRestToTheMachine) {
 
 // A publisher runs the game against their own servers; only this repository keeps to loopback.
 TEST(PlatformConfig, APublishersOwnServersAreAccepted) {
-  const PlatformConfig c = PlatformConfig::parse(
+  const app::GameConfig g = app::GameConfig::parse(
       R"({"remoteConfig": "https://config.example.com/rc.json",
           "analyticsUrl": "http://203.0.113.9:8080/events",
           "selfCrossPromoLink": "https://cdn.example.com/promo.json"})",
       "c.json");
+  const PlatformConfig& c = g.platform;
   EXPECT_EQ(c.remote_config, "https://config.example.com/rc.json");
   EXPECT_TRUE(c.remote_config_is_url());
   EXPECT_EQ(c.analytics_url, "http://203.0.113.9:8080/events");
-  EXPECT_EQ(c.promo_feeds.self_cross_promo, "https://cdn.example.com/promo.json");
+  EXPECT_EQ(g.promo_feeds.self_cross_promo, "https://cdn.example.com/promo.json");
 }
 
 TEST(PlatformConfig, ProblemsNameTheFileTheKeyAndWhatWasExpected) {
@@ -96,13 +99,13 @@ TEST(PlatformConfig, ProblemsNameTheFileTheKeyAndWhatWasExpected) {
       {R"({"analyticsUrl": "file:///tmp/events"})",
        "/analyticsUrl: expected an http:// or https:// address"},
       {R"({"analyticsUrl": 7})", "/analyticsUrl: expected a string"},
-      {R"([1])", "conf/c.json: : expected an object of settings"},
+      {R"([1])", "conf/c.json: expected an object of settings"},
       {"{\"network\": \"wifi\",\n}", "conf/c.json: line 2, column 1: syntax error"},
   };
   for (const auto& [text, expected] : cases)
     EXPECT_NE(problem(text).find(expected), std::string::npos)
         << text << "\n  gave: " << problem(text);
-  EXPECT_THROW(PlatformConfig::load("no/such/config.json"), ConfigError);
+  EXPECT_THROW(PlatformConfig::load("no/such/config.json"), LoadError);
 }
 
 // Every dotted-quad address in `s`: runs of digits and dots with three dots. (std::regex would
@@ -158,11 +161,12 @@ TEST(PlatformConfig, EveryRepositoryConfigurationLoadsAndNamesOnlyLoopbackAddres
     if (entry.path().extension() != ".json") continue;
     ++seen;
     SCOPED_TRACE(entry.path().string());
-    const PlatformConfig c = PlatformConfig::load(entry.path());
+    const app::GameConfig g = app::GameConfig::load(entry.path());
+    const PlatformConfig& c = g.platform;
     EXPECT_EQ(c.ping_target, "127.0.0.1");
-    std::vector<std::string> urls = {c.analytics_url.value_or(""), c.promo_feeds.self_cross_promo,
-                                     c.promo_feeds.more_apps, c.promo_feeds.native_ads,
-                                     c.promo_feeds.gif_ads};
+    const promo::PromoFeedLinks& feeds = g.promo_feeds;
+    std::vector<std::string> urls = {c.analytics_url.value_or(""), feeds.self_cross_promo,
+                                     feeds.more_apps, feeds.native_ads, feeds.gif_ads};
     if (c.remote_config_is_url()) urls.push_back(*c.remote_config);
     for (const std::string& url : urls) {
       if (!url.empty()) {

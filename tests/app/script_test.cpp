@@ -9,11 +9,12 @@
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/LoadError.h"
 #include "tests/support/TestGame.h"
 
 using app::Script;
-using app::ScriptError;
 using app::StepKind;
+using engine::LoadError;
 using engine::Vec2;
 
 namespace {
@@ -21,7 +22,7 @@ namespace {
 std::string parse_error(const std::string& text) {
   try {
     Script::parse(text, "s.json");
-  } catch (const ScriptError& e) {
+  } catch (const LoadError& e) {
     return e.what();
   }
   return "(no error)";
@@ -231,7 +232,7 @@ TEST(ScriptCalls, CallStepsMustNameARegisteredTypeOperationAndFittingArgument) {
   auto problem = [&](const std::string& text) -> std::string {
     try {
       Script::parse(text, "s.json").check_calls(t.game().types());
-    } catch (const ScriptError& e) {
+    } catch (const LoadError& e) {
       return e.what();
     }
     return "";

@@ -48,15 +48,14 @@ class PromoFlow : public ::testing::Test {
   // on `server`, or on a closed port without one, or, with `cache_only`, have no address at all
   // (the shipped configuration).
   std::unique_ptr<test::TestGame> start(test::FeedServer* server, bool cache_only = false) {
-    GifCrossPromotionHandler_Zel::videoLinks.reset();
     auto t = std::make_unique<test::TestGame>(
         [&](app::RunOptions& o) { o.data_dir = data_.path() / "data"; });
     engine::Game& g = t->game();
     g.remote_config().set_values({{"showAds", true}});
     if (cache_only) return t;
     const std::string base = server ? server->url("/") : std::string("http://127.0.0.1:9/");
-    g.promo_feeds() = {base + "self_cross_promo.json", base + "more_apps.json",
-                       base + "native_ads.json", base + "gif_ads.json"};
+    promo::PromoFeedLinks::of(g) = {base + "self_cross_promo.json", base + "more_apps.json",
+                                    base + "native_ads.json", base + "gif_ads.json"};
     return t;
   }
   void shot(test::TestGame& t, const std::string& name) {

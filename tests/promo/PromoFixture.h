@@ -19,6 +19,7 @@
 #include "promo/panels/GifCrossPromotionHandler_Zel.h"
 #include "promo/panels/MoreAppsHandler.h"
 #include "promo/panels/NativeAdsHandler.h"
+#include "promo/panels/PromoFeedLinks.h"
 #include "promo/panels/SelfCrossPromotionHandler.h"
 #include "tests/promo/FeedServer.h"
 #include "tests/support/Files.h"
@@ -51,12 +52,16 @@ inline std::string descriptor(const FeedServer& server, int version, int count, 
 class PromoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The class-wide flags start afresh with the fixture's game; the lists are not per game.
-    GifCrossPromotionHandler_Zel::videoLinks.reset();
-    GifCrossPromotionHandler_Zel::imagesList.clear();
-    game().remote_config().set_values({{"showAds", true}});
+    set_up_game();
     for (int i = 0; i < 6; ++i)
       server.serve("/pic" + std::to_string(i) + ".png", picture_bytes(), "image/png");
+  }
+  // What every game of the fixture starts with: promotions allowed.
+  virtual void set_up_game() { game().remote_config().set_values({{"showAds", true}}); }
+  // The program's next start on the same data directory: the feeds check for updates again.
+  void next_run() {
+    t.restart();
+    set_up_game();
   }
   engine::Game& game() { return t.game(); }
   std::filesystem::path data() { return t.data_dir(); }

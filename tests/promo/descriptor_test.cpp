@@ -2,12 +2,14 @@
 // replaces the cache (through the self cross-promotion panel, the feeds' shared mechanism).
 #include <gtest/gtest.h>
 
+#include "engine/platform/LoadError.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Network.h"
 #include "engine/platform/PlatformConfig.h"
 #include "engine/render/ImageLimits.h"
 #include "promo/descriptor/CrossPromoDescriptor.h"
 #include "promo/descriptor/PromoLinks.h"
+#include "promo/panels/PromoFeedLinks.h"
 #include "tests/promo/PromoFixture.h"
 
 namespace {
@@ -103,7 +105,7 @@ TEST(StoreLink, PercentEncodesThePackageId) {
 class VersionRule : public test::PromoTest {
  protected:
   void open_panel() {
-    game().promo_feeds().self_cross_promo = server.url("/self.json");
+    promo::PromoFeedLinks::of(game()).self_cross_promo = server.url("/self.json");
     t.load("tests/fixtures/promo/self.scene.json");
     settle();
   }
@@ -176,11 +178,8 @@ TEST_F(VersionRule, FirstRunWithoutNetworkWritesNothingAndTheNextRunLoadsTheFeed
   EXPECT_FALSE(std::filesystem::exists(settings(promo::kSelfCrossPromoFeed)));
   EXPECT_EQ(server.hits("/self.json"), 0);
 
-  // The next run: a new process, so the class-wide flag is fresh.
-  SelfCrossPromotionHandler::_updatesChecked = false;
-  game().network().configure(engine::NetworkKind::Wifi, std::nullopt);
-  t.load("tests/fixtures/promo/self.scene.json");
-  settle();
+  next_run();  // with the network of config/test.json
+  open_panel();
   EXPECT_TRUE(logged("SelfCrossPromo: First time file load"));
   EXPECT_EQ(test::read_file(settings(promo::kSelfCrossPromoFeed)), test::descriptor(server, 1, 2));
   EXPECT_TRUE(std::filesystem::exists(cached(promo::kSelfCrossPromoFeed, 1)));
@@ -205,18 +204,26 @@ TEST(PictureCaps, HeadersGiveTheSizeBeforeAnyDecoding) {
 }
 
 TEST(PromoConfig, FeedAddressesAreWebAddressesOrEmpty) {
-  const auto c = engine::PlatformConfig::parse(
+  promo::PromoFeedLinks c;
+  engine::PlatformConfig::parse(
       R"({"selfCrossPromoLink": "https://feeds.example.test/self.json", "moreAppsLink": "",
           "nativeAdsLink": "http://127.0.0.1:8765/n.json", "gifAdsDropboxLink": "http://x/g.json"})",
-      "c.json");
-  EXPECT_EQ(c.promo_feeds.self_cross_promo, "https://feeds.example.test/self.json");
-  EXPECT_EQ(c.promo_feeds.more_apps, "");
-  EXPECT_EQ(c.promo_feeds.gif_ads, "http://x/g.json");
-  EXPECT_TRUE(engine::PlatformConfig::parse("{}", "c.json").promo_feeds.native_ads.empty());
+      "c.json", c.config_keys());
+  EXPECT_EQ(c.self_cross_promo, "https://feeds.example.test/self.json");
+  EXPECT_EQ(c.more_apps, "");
+  EXPECT_EQ(c.native_ads, "http://127.0.0.1:8765/n.json");
+  EXPECT_EQ(c.gif_ads, "http://x/g.json");
+  promo::PromoFeedLinks none;
+  engine::PlatformConfig::parse("{}", "c.json", none.config_keys());
+  EXPECT_TRUE(none.native_ads.empty());
+  EXPECT_THROW(engine::PlatformConfig::parse(R"({"nativeAdsLink": ""})", "c.json"),
+               engine::LoadError)
+      << "the engine alone does not know the promotion keys";
   try {
-    engine::PlatformConfig::parse(R"({"nativeAdsLink": "file:///etc/passwd"})", "c.json");
+    engine::PlatformConfig::parse(R"({"nativeAdsLink": "file:///etc/passwd"})", "c.json",
+                                  none.config_keys());
     FAIL() << "a file address was accepted";
-  } catch (const engine::ConfigError& e) {
+  } catch (const engine::LoadError& e) {
     EXPECT_EQ(std::string(e.what()),
               "c.json: /nativeAdsLink: expected an http:// or https:// address, or \"\" for none");
   }

@@ -34,8 +34,8 @@ std::vector<Fault> faults() {
 
 class FetchFaults : public test::PromoTest {
  protected:
-  void SetUp() override {
-    PromoTest::SetUp();
+  void set_up_game() override {
+    PromoTest::set_up_game();
     engine::HttpOptions http = game().http().defaults();
     http.total_timeout_ms = 600;
     game().http().set_defaults(http);
@@ -102,11 +102,11 @@ TEST_F(FetchFaults, APanelKeepsItsCacheAndItsPictureThroughEveryFault) {
   all.push_back({"invalid JSON", Route{.body = "{\"Version\": 9, \"AppsList-Android\": ["}, ""});
   for (const Fault& f : all) {
     SCOPED_TRACE(f.name);
-    SelfCrossPromotionHandler::_updatesChecked = false;
+    next_run();
     const std::string cached = test::descriptor(server, 1, 2);
     write_cache(promo::kSelfCrossPromoFeed, cached, 2);
     server.serve("/feed.json", f.route);
-    game().promo_feeds().self_cross_promo = server.url("/feed.json");
+    promo::PromoFeedLinks::of(game()).self_cross_promo = server.url("/feed.json");
     t.load("tests/fixtures/promo/self.scene.json");
     settle();
     EXPECT_EQ(test::read_file(settings(promo::kSelfCrossPromoFeed)), cached);
@@ -127,7 +127,7 @@ TEST_F(FetchFaults, RefusesPictureAddressesThatAreNotWebAddressesAndOversizePict
                           server.url("/pic2.png") + R"("}]})";
   server.serve("/huge.png", test::picture_bytes(false, 2100), "image/png");
   server.serve("/feed.json", doc);
-  game().promo_feeds().self_cross_promo = server.url("/feed.json");
+  promo::PromoFeedLinks::of(game()).self_cross_promo = server.url("/feed.json");
   t.load("tests/fixtures/promo/self.scene.json");
   settle();
   EXPECT_TRUE(

@@ -45,7 +45,7 @@ class GifPanel : public test::PromoTest {
 TEST_F(GifPanel, LoaderRefetchesEveryPictureAsJpegAndTheDisplayRotatesEvery30s) {
   write_cache(promo::kGifFeed, test::descriptor(server, 1, 3), 0);
   server.serve("/gif.json", test::descriptor(server, 1, 3));
-  game().promo_feeds().gif_ads = server.url("/gif.json");
+  promo::PromoFeedLinks::of(game()).gif_ads = server.url("/gif.json");
   t.load("tests/fixtures/promo/gif.scene.json");
   game().clock().set_time_scale(0);
   const auto picks = watch(70);
@@ -54,9 +54,9 @@ TEST_F(GifPanel, LoaderRefetchesEveryPictureAsJpegAndTheDisplayRotatesEvery30s) 
     ASSERT_GE(jpg.size(), 2u) << i;
     EXPECT_EQ(static_cast<unsigned char>(jpg[0]), 0xFF);  // served as PNG, stored as JPEG
   }
-  ASSERT_TRUE(Gif::videoLinks);
-  EXPECT_EQ(Gif::videoLinks->size(), 3u);
-  EXPECT_EQ(Gif::imagesList.size(), 3u);
+  ASSERT_TRUE(Gif::videoLinks.get());
+  EXPECT_EQ(Gif::videoLinks.get()->size(), 3u);
+  EXPECT_EQ(Gif::imagesList->size(), 3u);
   ASSERT_EQ(picks.size(), 3u);
   EXPECT_NEAR(picks[1].first - picks[0].first, 30, 0.1);
   EXPECT_NEAR(picks[2].first - picks[1].first, 30, 0.1);
@@ -67,6 +67,9 @@ TEST_F(GifPanel, LoaderRefetchesEveryPictureAsJpegAndTheDisplayRotatesEvery30s) 
   t.tap("/Canvas/GifPanel/Poster");
   EXPECT_EQ(game().links().opened().back(),
             "https://play.google.com/store/apps/details?id=" + picks.back().second);
+  next_run();
+  EXPECT_FALSE(Gif::videoLinks.get()) << "the lists last one game";
+  EXPECT_TRUE(Gif::imagesList->empty());
 }
 
 // A newer, shorter list: the pictures of the entries it dropped go, the others stay until their
@@ -75,7 +78,7 @@ TEST_F(GifPanel, ANewerShorterListDeletesOnlyThePicturesOfTheVanishedEntries) {
   write_cache(promo::kGifFeed, test::descriptor(server, 1, 4), 4);
   server.serve("/gif.json", test::descriptor(server, 2, 2));
   server.serve("/pic0.png", test::FeedServer::Route{.status = 404});
-  game().promo_feeds().gif_ads = server.url("/gif.json");
+  promo::PromoFeedLinks::of(game()).gif_ads = server.url("/gif.json");
   t.load("tests/fixtures/promo/gif.scene.json");
   watch(5);
   EXPECT_EQ(server.hits("/gif.json"), 1);
@@ -87,7 +90,7 @@ TEST_F(GifPanel, ANewerShorterListDeletesOnlyThePicturesOfTheVanishedEntries) {
 
 TEST_F(GifPanel, AOneAppListStaysOnThatApp) {
   server.serve("/gif.json", test::descriptor(server, 1, 1));
-  game().promo_feeds().gif_ads = server.url("/gif.json");
+  promo::PromoFeedLinks::of(game()).gif_ads = server.url("/gif.json");
   t.load("tests/fixtures/promo/gif.scene.json");
   watch(65);
   EXPECT_EQ(display()->shown_id(), "com.other.app0");
@@ -106,7 +109,7 @@ TEST_F(GifPanel, OfflineWithCachedPicturesShowsThem) {
 }
 
 TEST_F(GifPanel, WithoutPicturesTheLogoAndMoreGamesStay) {
-  game().promo_feeds().gif_ads = server.url("/missing.json");
+  promo::PromoFeedLinks::of(game()).gif_ads = server.url("/missing.json");
   t.load("tests/fixtures/promo/gif.scene.json");
   watch(3);
   EXPECT_TRUE(logo()->active_self());
@@ -123,12 +126,12 @@ TEST_F(GifPanel, WithoutPicturesTheLogoAndMoreGamesStay) {
 
 TEST_F(GifPanel, TheLoaderDropsTheSharedListWhenItIsDisabled) {
   server.serve("/gif.json", test::descriptor(server, 1, 2));
-  game().promo_feeds().gif_ads = server.url("/gif.json");
+  promo::PromoFeedLinks::of(game()).gif_ads = server.url("/gif.json");
   t.load("tests/fixtures/promo/gif.scene.json");
   settle();
-  ASSERT_TRUE(Gif::videoLinks);
+  ASSERT_TRUE(Gif::videoLinks.get());
   t.find("/Canvas/GifLoader")->set_active(false);
-  EXPECT_FALSE(Gif::videoLinks);
+  EXPECT_FALSE(Gif::videoLinks.get());
 }
 
 }  // namespace

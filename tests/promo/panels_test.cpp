@@ -51,7 +51,7 @@ class Panels : public test::PromoTest {
 TEST_F(Panels, SelfPanelPicksAKeptAppAndBothButtonsOpenTheLastChoiceOncePerTap) {
   write_cache(promo::kSelfCrossPromoFeed, test::descriptor(server, 1, 4, /*own_at=*/1), 3);
   server.serve("/self.json", test::descriptor(server, 1, 4, 1));
-  game().promo_feeds().self_cross_promo = server.url("/self.json");
+  promo::PromoFeedLinks::of(game()).self_cross_promo = server.url("/self.json");
   t.load("tests/fixtures/promo/self.scene.json");
   settle();
   auto* panel = t.find("/Canvas/SelfPromo")->get_component<SelfCrossPromotionHandler>();
@@ -85,7 +85,7 @@ TEST_F(Panels, SelfPanelStaysHiddenUnlessAdsAreAllowed) {
 TEST_F(Panels, SplashModeFetchesMissingPicturesAndNeverTouchesThePanel) {
   write_cache(promo::kSelfCrossPromoFeed, test::descriptor(server, 1, 3), 1);
   server.serve("/self.json", test::descriptor(server, 2, 3));
-  game().promo_feeds().self_cross_promo = server.url("/self.json");
+  promo::PromoFeedLinks::of(game()).self_cross_promo = server.url("/self.json");
   load_with("tests/fixtures/promo/self.scene.json", "SelfCrossPromotionHandler",
             [](nlohmann::json& c) { c["SplashLoadCrossPromotion"] = true; });
   settle();
@@ -114,7 +114,7 @@ TEST_F(Panels, MoreAppsShowsStaticRowsWithoutTheOwnAppAndKeepsThemWithoutAFeed) 
 TEST_F(Panels, MoreAppsReplacesStaticRowsByFeedRowsAndNeverDuplicatesThem) {
   write_cache(promo::kMoreAppsFeed, test::descriptor(server, 1, 4, /*own_at=*/1), 4);
   server.serve("/more.json", test::descriptor(server, 2, 4, 1));
-  game().promo_feeds().more_apps = server.url("/more.json");
+  promo::PromoFeedLinks::of(game()).more_apps = server.url("/more.json");
   t.load("tests/fixtures/promo/more_apps.scene.json");
   settle();
   t.step(2);
@@ -128,7 +128,7 @@ TEST_F(Panels, MoreAppsReplacesStaticRowsByFeedRowsAndNeverDuplicatesThem) {
 TEST_F(Panels, MoreAppsSkipsAFailedPictureAndClearsAtTheNextReadyOne) {
   server.remove("/pic0.png");
   server.serve("/more.json", test::descriptor(server, 1, 3));
-  game().promo_feeds().more_apps = server.url("/more.json");
+  promo::PromoFeedLinks::of(game()).more_apps = server.url("/more.json");
   t.load("tests/fixtures/promo/more_apps.scene.json");
   settle();
   t.step(2);
@@ -138,7 +138,6 @@ TEST_F(Panels, MoreAppsSkipsAFailedPictureAndClearsAtTheNextReadyOne) {
 
 TEST_F(Panels, MoreAppsDecodesARowsPictureOnlyOnceTheRowShowsInTheList) {
   constexpr int kApps = 30;
-  MoreAppsHandler::_updatesChecked = true;
   write_cache(promo::kMoreAppsFeed, test::descriptor(server, 1, kApps), kApps);
   t.load("tests/fixtures/promo/more_apps.scene.json");
   settle();
@@ -167,7 +166,7 @@ TEST_F(Panels, MoreAppsDecodesARowsPictureOnlyOnceTheRowShowsInTheList) {
 TEST_F(Panels, NativeCardChangesEvery10RealSecondsWhileTheGameIsPaused) {
   write_cache(promo::kNativeAdsFeed, test::descriptor(server, 1, 3), 3);
   server.serve("/native.json", test::descriptor(server, 1, 3));
-  game().promo_feeds().native_ads = server.url("/native.json");
+  promo::PromoFeedLinks::of(game()).native_ads = server.url("/native.json");
   t.load("tests/fixtures/promo/native.scene.json");
   game().clock().set_time_scale(0);
   auto* image = t.find("/Canvas/NativeAd/Card")->get_component<engine::Image>();
@@ -193,7 +192,7 @@ TEST_F(Panels, NativeCardChangesEvery10RealSecondsWhileTheGameIsPaused) {
 TEST_F(Panels, APictureServedAsJpegUnderItsPngNameStillDisplays) {
   server.serve("/pic0.png", test::picture_bytes(/*jpeg=*/true), "image/jpeg");
   server.serve("/native.json", test::descriptor(server, 1, 1));
-  game().promo_feeds().native_ads = server.url("/native.json");
+  promo::PromoFeedLinks::of(game()).native_ads = server.url("/native.json");
   t.load("tests/fixtures/promo/native.scene.json");
   settle();
   EXPECT_TRUE(logged("NativeAds: First time file load"));

@@ -47,9 +47,8 @@ class TestGame {
     options.config = app::resolve_default_path("config/test.json");
     options.data_dir = temp_ / "data";
     if (configure) configure(options);
-    game_ = app::make_game(options);
-    game_->log().set_stderr(false);
-    player_ = std::make_unique<app::ScriptPlayer>(*game_);
+    options_ = options;
+    open();
   }
   ~TestGame() {
     player_.reset();
@@ -59,6 +58,13 @@ class TestGame {
   TestGame& operator=(const TestGame&) = delete;
 
   engine::Game& game() { return *game_; }
+  // The program's next start: this game closes and a new one opens with the same options and
+  // data directory, its class-wide values fresh, as a new process would find them.
+  void restart() {
+    player_.reset();
+    game_.reset();
+    open();
+  }
   engine::Input& input() { return *game_->subsystem<engine::Input>(); }
   std::filesystem::path data_dir() const { return temp_ / "data"; }
 
@@ -124,6 +130,11 @@ class TestGame {
   bool log_contains(const std::string& text) const { return count_lines(game_->log(), text) > 0; }
 
  private:
+  void open() {
+    game_ = app::make_game(options_);
+    game_->log().set_stderr(false);
+    player_ = std::make_unique<app::ScriptPlayer>(*game_);
+  }
   void gesture(app::StepKind kind, const std::string& path, const std::string& to, double seconds,
                int frames) {
     for (const std::string* p : {&path, &to}) {
@@ -150,6 +161,7 @@ class TestGame {
 
   TempDir temp_dir_{"rw-game"};  // declared first: removed after the game is gone
   std::filesystem::path temp_;
+  app::RunOptions options_;
   std::unique_ptr<engine::Game> game_;
   std::unique_ptr<app::ScriptPlayer> player_;
 };

@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"states", {{{"name", "A"}, {"keys", {{{"time", 0}, {"scale", "big"}}}}}}}},
                       "/states/0/keys/0/scale"},
         BadController{
-            "UnknownKey", {{"states", {{{"name", "A"}, {"fps", 3}}}}}, "unknown key 'fps'"},
+            "UnknownKey", {{"states", {{{"name", "A"}, {"fps", 3}}}}}, "unknown key \"fps\""},
         BadController{"ZeroFrameRate",
                       {{"states", {{{"name", "A"}, {"frameRate", 0}}}}},
                       "/states/0/frameRate"}),
@@ -281,11 +281,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AnimatorFiles, FileTextErrorsNameThePointerAndNeverEchoTheBytes) {
   const std::vector<std::pair<std::string, std::string>> table = {
       {R"({"states": [{"name": "A", "keys": [{"time": 1e400}]}]})",
-       "animation 'a.anim.json' at /states/0/keys/0/time: the number 1e400 is out of range"},
-      {R"({"states": [{"name": "A", "frameRate": 1e300}]})",
-       "animation 'a.anim.json' at /states/0/frameRate"},
+       "a.anim.json: /states/0/keys/0/time: the number 1e400 is out of range"},
+      {R"({"states": [{"name": "A", "frameRate": 1e300}]})", "a.anim.json: /states/0/frameRate"},
       {std::string(300, '[') + std::string(300, ']'), "nest deeper than 256 levels"},
-      {"\x89PNG secret-bytes", "animation 'a.anim.json' at line 1, column 1: syntax error"},
+      {"\x89PNG secret-bytes", "a.anim.json: line 1, column 1: syntax error"},
   };
   for (const auto& [text, expected] : table) {
     try {

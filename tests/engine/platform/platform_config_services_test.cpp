@@ -1,6 +1,7 @@
 // The platform-configuration keys of the HTTP client and the analytics upload.
 #include <gtest/gtest.h>
 
+#include "engine/platform/LoadError.h"
 #include "engine/platform/PlatformConfig.h"
 
 namespace engine {
@@ -9,7 +10,7 @@ namespace {
 std::string problem(const std::string& text) {
   try {
     PlatformConfig::parse(text, "c.json");
-  } catch (const ConfigError& e) {
+  } catch (const LoadError& e) {
     return e.what();
   }
   return "(accepted)";

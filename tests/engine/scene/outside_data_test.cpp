@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "engine/platform/FileRead.h"
-#include "engine/scene/JsonFile.h"
-#include "engine/scene/LoadError.h"
+#include "engine/platform/JsonReader.h"
+#include "engine/platform/LoadError.h"
 #include "engine/scene/SceneParser.h"
 #include "tests/engine/scene/SceneTypes.h"
 

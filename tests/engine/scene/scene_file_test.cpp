@@ -5,10 +5,10 @@
 #include <sstream>
 
 #include "engine/core/Reflection.h"
+#include "engine/platform/JsonReader.h"
+#include "engine/platform/LoadError.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/Check.h"
-#include "engine/scene/JsonFile.h"
-#include "engine/scene/LoadError.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneParser.h"
 #include "tests/engine/scene/SceneTypes.h"
@@ -34,7 +34,7 @@ const BrokenCase kBroken[] = {
     {"not an object", "[1]", "",
      "expected a scene object {\"name\": ..., \"objects\": [...]}, got a list"},
     {"unknown top-level key", R"({"name": "X", "objets": []})", "/objets",
-     "unknown key 'objets' (a scene has name, objects, templates)"},
+     "unknown key \"objets\" (a scene has name, objects, templates)"},
     {"scene without a name", R"({"objects": []})", "", "a scene needs a \"name\""},
     {"object without a name", R"({"name": "X", "objects": [{"tag": "Player"}]})", "/objects/0",
      "an object needs a \"name\""},
@@ -45,7 +45,7 @@ const BrokenCase kBroken[] = {
      "expected a non-empty string, got a number"},
     {"unknown object key", R"({"name": "X", "objects": [{"name": "A", "colour": "red"}]})",
      "/objects/0/colour",
-     "unknown key 'colour' (an object has name, tag, active, position, rotation, scale, "
+     "unknown key \"colour\" (an object has name, tag, active, position, rotation, scale, "
      "components, children, survives)"},
     {"short position", R"({"name": "X", "objects": [{"name": "A", "position": [1]}]})",
      "/objects/0/position", "expected 2 or 3 numbers [x, y] or [x, y, z], got a list of 1 value"},
@@ -312,7 +312,7 @@ const BuildCase kBadBuilds[] = {
     {"no scenes", R"({"scenes": []})", "/scenes",
      "the build has no scenes: index 0 is the one the game opens"},
     {"unknown key", R"({"scenes": [{"index": 0, "name": "A", "file": "a", "path": "b"}]})",
-     "/scenes/0/path", "unknown key 'path' (a scene entry has index, name, file)"},
+     "/scenes/0/path", "unknown key \"path\" (a scene entry has index, name, file)"},
     {"missing file", R"({"scenes": [{"index": 0, "name": "A"}]})", "/scenes/0",
      "a scene entry needs \"file\""},
     {"index as text", R"({"scenes": [{"index": "0", "name": "A", "file": "a"}]})",

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/LoadError.h"
 #include "engine/scene/Install.h"
-#include "engine/scene/LoadError.h"
 #include "tests/engine/scene/SceneTypes.h"
 
 namespace scenetest {

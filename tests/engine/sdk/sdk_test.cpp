@@ -5,6 +5,7 @@
 
 #include "app/GameSetup.h"
 #include "engine/audio/Audio.h"
+#include "engine/platform/LoadError.h"
 #include "engine/platform/PlatformConfig.h"
 #include "engine/sdk/AdMob.h"
 #include "engine/sdk/AdNetworks.h"
@@ -69,12 +70,12 @@ TEST(AdProfile, AMalformedProfileNamedByThePlatformConfigurationStopsTheStart) {
   try {
     app::make_game(options);
     ADD_FAILURE() << "started with a broken profile";
-  } catch (const engine::ConfigError& e) {
+  } catch (const engine::LoadError& e) {
     EXPECT_NE(std::string(e.what()).find((dir / "ads/bad.json").string()), std::string::npos)
         << e.what();
   }
   EXPECT_THROW(engine::PlatformConfig::parse(R"({"adNetworkProfile": ""})", "c.json"),
-               engine::ConfigError);
+               engine::LoadError);
 }
 
 struct Sdk {

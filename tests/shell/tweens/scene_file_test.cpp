@@ -1,6 +1,6 @@
 // The decorating components load from scene files by their names, with enumeration fields
 // written as member names or codes, and a curve code outside the table is a load error.
-#include "engine/scene/LoadError.h"
+#include "engine/platform/LoadError.h"
 #include "shell/tweens/Active_Object.h"
 #include "shell/tweens/MoveAble_Object.h"
 #include "shell/tweens/MoveTweenHelper.h"

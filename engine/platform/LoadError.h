@@ -1,6 +1,7 @@
-// LoadError: a scene file, the build list or an asset named by them could not be loaded.
-// It names the file, where in it (a JSON pointer, or "line L, column C" for a syntax error)
-// and the problem, on one line, so `--check` and the log can print it as it is.
+// LoadError: a file the game reads at start or at a scene load (a scene, the build list, a
+// configuration, a script, an asset) cannot be used. It names the file, where in it (a JSON
+// pointer, or "line L, column C" for a syntax error) and the problem, on one line, so `--check`
+// and the log can print it as it is.
 #pragma once
 
 #include <stdexcept>

@@ -33,7 +33,7 @@ engine::ConfigKeyReaders PromoFeedLinks::config_keys() {
   for (auto [key, member] :
        {std::pair{"selfCrossPromoLink", &self_cross_promo}, std::pair{"moreAppsLink", &more_apps},
         std::pair{"nativeAdsLink", &native_ads}, std::pair{"gifAdsDropboxLink", &gif_ads}})
-    keys.emplace(key, [member](const engine::JsonValue& v) { read_link(v, *member); });
+    keys.emplace(key, [out = member](const engine::JsonValue& v) { read_link(v, *out); });
   return keys;
 }
 

@@ -86,6 +86,8 @@ SdlBackend::Upload* SdlBackend::upload(const Texture& texture) {
   SDL_UpdateTexture(u.texture, nullptr, texture.pixels(), static_cast<int>(texture.pitch()));
   u.version = texture.version();
   u.opaque = all_opaque(texture);
+  // SDL holds its own copy now; a picture that can be read again from its file need not.
+  texture.release_pixels();
   return &u;
 }
 

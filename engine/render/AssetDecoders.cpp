@@ -60,9 +60,13 @@ std::shared_ptr<Texture> decode_texture(const nlohmann::json& description, const
   const std::filesystem::path full = asset_full_path(root, file);
   auto t = load_image_file(full, file, w, h, raster.get());
   t->path = file;
-  // A picture from a file can be made again, so it holds its pixels only while they are needed.
-  t->set_source(
-      [full, file, w, h, raster] { return reload_image_file(full, file, w, h, raster.get()); });
+  // A picture from a file can be made again, so it holds its pixels only while they are needed:
+  // from the raster entry it was found in, as long as that still holds it, else as at load.
+  t->set_source([entry = t->source(), full, file, w, h, raster] {
+    if (entry)
+      if (std::vector<uint8_t> rows = entry(); !rows.empty()) return rows;
+    return reload_image_file(full, file, w, h, raster.get());
+  });
   return t;
 }
 

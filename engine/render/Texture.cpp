@@ -116,10 +116,6 @@ void Texture::set_source(Source source) {
   source_ = std::move(source);
 }
 
-bool Texture::has_source() const {
-  return static_cast<bool>(source_);
-}
-
 bool Texture::resident() const {
   return resident_;
 }

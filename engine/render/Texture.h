@@ -71,7 +71,7 @@ class Texture : public Asset, public std::enable_shared_from_this<Texture> {
 
   // Where its pixels come from again; set by the asset layer for pictures read from files.
   void set_source(Source source);
-  bool has_source() const;
+  const Source& source() const { return source_; }
   bool resident() const;
   // Drops the pixels when the source can make them again; true when it did. Called once the
   // renderer has its copy, and by readers that brought them back for a moment.

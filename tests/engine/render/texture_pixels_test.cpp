@@ -109,10 +109,9 @@ INSTANTIATE_TEST_SUITE_P(Files, EveryKind,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FilePictures, ARasterOnDiskIsReadOnlyWhenItsPixelsAreFirstNeeded) {
-  const auto first = load("art/shape.svg");  // rasterised, and written to the cache
-  const std::vector<uint8_t> want = first->data();
+  const std::vector<uint8_t> want = load("art/shape.svg")->data();  // rasterised, and cached
   EXPECT_EQ(render->raster_cache().writes(), 1);
-  game.assets().release_unused();
+  EXPECT_EQ(game.assets().release_unused(), 1u);
 
   engine::RasterCache again;
   again.set_directory(dir / "raster");
@@ -122,6 +121,15 @@ TEST_F(FilePictures, ARasterOnDiskIsReadOnlyWhenItsPixelsAreFirstNeeded) {
   EXPECT_EQ(lazy->width(), 40);
   EXPECT_EQ(lazy->height(), 30);
   EXPECT_EQ(lazy->data(), want);
+
+  // Through the asset layer the entry stays the picture's source: drawn, let go and read back,
+  // it is the entry's pixels even once the SVG itself is gone.
+  const auto found = load("art/shape.svg");
+  EXPECT_FALSE(found->resident());
+  draw(found);
+  ASSERT_FALSE(found->resident());
+  std::filesystem::remove(dir / "art/shape.svg");
+  EXPECT_EQ(found->data(), want);
 }
 
 TEST_F(FilePictures, APictureMadeOrEditedInCodeKeepsItsPixels) {

@@ -70,7 +70,10 @@ SdlBackend::Upload* SdlBackend::upload(const Texture& texture) {
   }
   Upload& u = *last_;
   u.last_frame = frame_;
-  if (u.texture && u.version == texture.version()) return &u;
+  if (u.texture && u.version == texture.version()) {
+    texture.release_pixels();  // a reader may have brought them back since
+    return &u;
+  }
   if (!u.texture) {
     u.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                   texture.width(), texture.height());

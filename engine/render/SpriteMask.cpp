@@ -184,8 +184,8 @@ void SpriteMasks::apply(const SpriteRenderer& renderer, const Sprite& s, const T
     const int sx = static_cast<int>(src.x), sy = static_cast<int>(src.y);
     auto copy = std::make_shared<Texture>(w, h);
     uint8_t* out = copy->mutable_pixels();
-    // The picture's own pixels come back for the cut and go again: the renderer has them.
-    const bool was_resident = texture->resident();
+    // The picture's pixels come back for the cut and stay while it is cut (a moving cut reads no
+    // file each frame); drawn whole again, it lets them go.
     const uint8_t* pixels = texture->pixels();
     for (int j = 0; j < h; ++j)
       for (int i = 0; i < w; ++i) {
@@ -205,7 +205,6 @@ void SpriteMasks::apply(const SpriteRenderer& renderer, const Sprite& s, const T
             break;
           }
       }
-    if (!was_resident) texture->release_pixels();
     copy->mark_changed();
     cut.texture = std::move(copy);
     cut.signature = signature;

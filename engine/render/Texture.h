@@ -73,8 +73,8 @@ class Texture : public Asset, public std::enable_shared_from_this<Texture> {
   void set_source(Source source);
   const Source& source() const { return source_; }
   bool resident() const;
-  // Drops the pixels when the source can make them again; true when it did. Called once the
-  // renderer has its copy, and by readers that brought them back for a moment.
+  // Drops the pixels when the source can make them again; true when it did. The renderer calls
+  // it whenever it draws the picture from a current copy of its own.
   bool release_pixels() const;
 
   // A process-wide unique id (GPU caches key on it, never on the address) and the edit count.

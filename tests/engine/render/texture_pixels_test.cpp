@@ -155,8 +155,8 @@ TEST_F(FilePictures, APictureWhoseFileWentAwayIsTransparentNotACrash) {
   EXPECT_EQ(t->data().size(), 37u * 23u * 4u);
 }
 
-// A mask cuts a picture the renderer already holds: the cut brings the picture's pixels back for
-// a moment and makes the same hole it makes in a picture that never let them go.
+// A mask cuts a picture the renderer already holds: the cut brings the picture's pixels back,
+// keeps them while it cuts, and makes the same hole it makes in a picture that never let them go.
 TEST_F(FilePictures, AMaskCutsAReleasedPictureAsItCutsOneThatKeptItsPixels) {
   auto file = engine::Sprite::whole(load("art/pattern.png"), 10);
   auto kept = engine::Sprite::whole(
@@ -180,13 +180,18 @@ TEST_F(FilePictures, AMaskCutsAReleasedPictureAsItCutsOneThatKeptItsPixels) {
     food.set_sprite(file);
     const auto cut = frame();
     const float share = masks.visible_share(food);
-    EXPECT_FALSE(file->texture->resident()) << "the cut lets the pixels go again";
+    EXPECT_TRUE(file->texture->resident()) << "a moving cut reads no file each frame";
     food.set_sprite(kept);
     EXPECT_EQ(cut, frame());
     EXPECT_NE(cut, whole) << "the bite shows";
     EXPECT_EQ(share, masks.visible_share(food));
     EXPECT_LT(share, 1.0f);
   }
+  game.world().destroy(o);
+  game.step();
+  food.set_sprite(file);
+  EXPECT_EQ(frame(), whole);
+  EXPECT_FALSE(file->texture->resident()) << "drawn whole again, it lets them go";
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ class AudioClip : public Asset {
 
   // Interleaved stereo samples in the mixer's format; `path` names the file for error lines.
   AudioClip(std::vector<float> samples, std::string path);
+  // Only the length, in frames at the mixer's rate: all that a game without a sound device needs.
+  AudioClip(std::size_t frames, std::string path);
 
   // Full scale is -1..1.
   const std::vector<float>& samples() const { return samples_; }
@@ -37,9 +39,6 @@ class AudioClip : public Asset {
   std::size_t frames() const { return frames_; }
   // Seconds of sound.
   double length() const { return static_cast<double>(frames()) / kSampleRate; }
-
-  // Frees the samples and keeps the length: all that a game without a sound device needs.
-  void drop_samples();
 
  private:
   std::vector<float> samples_;
@@ -50,13 +49,18 @@ class AudioClip : public Asset {
 // channel count). `path` is the asset path recorded on the clip and named in errors.
 // Throws AssetError.
 std::shared_ptr<AudioClip> decode_wav(const std::vector<uint8_t>& bytes, const std::string& path);
+std::shared_ptr<AudioClip> decode_wav(const uint8_t* bytes, std::size_t size,
+                                      const std::string& path);
+// The same checks and the same length, without the samples: nothing is converted.
+std::shared_ptr<AudioClip> decode_wav_length(const uint8_t* bytes, std::size_t size,
+                                             const std::string& path);
 
 // The asset decoder for kind "clip": the description is a path relative to `root`
 // ("sounds/click.wav") or {"file": PATH}. A missing or undecodable file throws AssetError naming
 // it.
 std::shared_ptr<Asset> load_clip(const nlohmann::json& description, const std::string& root);
-// The same, for a game that plays no sound (headless, or no audio device): the file is decoded
-// and checked as load_clip does, and only its length is kept.
+// The same, for a game that plays no sound (headless, or no audio device): the file is read and
+// checked as load_clip does, and only its length is kept.
 std::shared_ptr<Asset> load_clip_length(const nlohmann::json& description, const std::string& root);
 
 }  // namespace engine

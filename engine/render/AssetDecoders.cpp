@@ -46,7 +46,7 @@ nlohmann::json texture_description(const nlohmann::json& description, const std:
 }  // namespace
 
 std::shared_ptr<Texture> decode_texture(const nlohmann::json& description, const std::string& root,
-                                        RasterCache* raster) {
+                                        std::shared_ptr<RasterCache> raster) {
   const std::string file = file_of(description);
   const auto size = numbers(description, file, "size", 2);
   int w = 0, h = 0;
@@ -57,8 +57,16 @@ std::shared_ptr<Texture> decode_texture(const nlohmann::json& description, const
     w = static_cast<int>(size[0] + 0.5f);
     h = static_cast<int>(size[1] + 0.5f);
   }
-  auto t = load_image_file(asset_full_path(root, file), file, w, h, raster);
+  const std::filesystem::path full = asset_full_path(root, file);
+  auto t = load_image_file(full, file, w, h, raster.get());
   t->path = file;
+  // A picture from a file can be made again, so it holds its pixels only while they are needed:
+  // from the raster entry it was found in, as long as that still holds it, else as at load.
+  t->set_source([entry = t->source(), full, file, w, h, raster] {
+    if (entry)
+      if (std::vector<uint8_t> rows = entry(); !rows.empty()) return rows;
+    return reload_image_file(full, file, w, h, raster.get());
+  });
   return t;
 }
 
@@ -90,7 +98,7 @@ std::shared_ptr<Sprite> decode_sprite(const nlohmann::json& description, const s
 void register_render_decoders(AssetCache& cache, std::shared_ptr<RasterCache> raster) {
   cache.register_decoder(
       Texture::kAssetKind, [raster](const nlohmann::json& description, const std::string& root) {
-        return std::static_pointer_cast<Asset>(decode_texture(description, root, raster.get()));
+        return std::static_pointer_cast<Asset>(decode_texture(description, root, raster));
       });
   AssetCache* c = &cache;
   cache.register_decoder(

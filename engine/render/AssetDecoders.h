@@ -19,9 +19,10 @@ namespace engine {
 class RasterCache;
 
 // Throw AssetError naming the file (or the description, when it names no file). SVG rasters go
-// through `raster` when one is given.
+// through `raster` when one is given. A texture comes with the way to read its pixels again, so
+// it may let them go (Texture.h).
 std::shared_ptr<Texture> decode_texture(const nlohmann::json& description, const std::string& root,
-                                        RasterCache* raster = nullptr);
+                                        std::shared_ptr<RasterCache> raster = nullptr);
 // Sprites of the same file and size share one texture through `cache`.
 std::shared_ptr<Sprite> decode_sprite(const nlohmann::json& description, const std::string& root,
                                       AssetCache& cache);

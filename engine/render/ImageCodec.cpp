@@ -333,8 +333,10 @@ void check_image_limit(double width, double height, const std::string& name,
                    std::to_string(kMaxImagePixels) + " pixels in all");
 }
 
-std::shared_ptr<Texture> load_image_file(const std::filesystem::path& file, const std::string& name,
-                                         int width, int height, RasterCache* cache) {
+namespace {
+
+std::shared_ptr<Texture> load_image(const std::filesystem::path& file, const std::string& name,
+                                    int width, int height, RasterCache* cache, bool store) {
   const bool svg = is_svg(file);
   if (svg && cache) {
     if (auto t = cache->find(file, width, height)) {
@@ -361,10 +363,26 @@ std::shared_ptr<Texture> load_image_file(const std::filesystem::path& file, cons
     }
     if (!s) throw AssetError(name + ": cannot decode image: " + sdl_error());
     auto t = to_texture(s, name);
-    if (cache) cache->store(file, asked_w, asked_h, t);
+    if (cache && store) cache->store(file, asked_w, asked_h, t);
     return t;
   }
   return decode_image(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), name);
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> load_image_file(const std::filesystem::path& file, const std::string& name,
+                                         int width, int height, RasterCache* cache) {
+  return load_image(file, name, width, height, cache, true);
+}
+
+std::vector<uint8_t> reload_image_file(const std::filesystem::path& file, const std::string& name,
+                                       int width, int height, RasterCache* cache) {
+  try {
+    return load_image(file, name, width, height, cache, false)->take_pixels();
+  } catch (const AssetError&) {
+    return {};  // the file is gone or changed into something else
+  }
 }
 
 bool write_file(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {

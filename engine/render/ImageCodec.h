@@ -47,6 +47,11 @@ std::shared_ptr<Texture> load_image_file(const std::filesystem::path& file, cons
                                          int width = 0, int height = 0,
                                          RasterCache* cache = nullptr);
 
+// The rows load_image_file gave for these arguments, made again (from the cache's entry, or the
+// file) without storing anything; empty when they cannot be made any more.
+std::vector<uint8_t> reload_image_file(const std::filesystem::path& file, const std::string& name,
+                                       int width, int height, RasterCache* cache);
+
 // Writes bytes to a file; false (and nothing half-written left behind) when it cannot. The
 // file is written whole under another name and then renamed, so a reader never sees half of it.
 bool write_file(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "engine/render/ImageCodec.h"  // the size limit
 
@@ -95,22 +97,50 @@ bool RasterCache::locate(const std::filesystem::path& file, int width, int heigh
   return true;
 }
 
-std::shared_ptr<Texture> read_raster_entry(const std::filesystem::path& entry,
-                                           const std::string& key) {
-  std::ifstream in(entry, std::ios::binary);
-  if (!in) return nullptr;
+namespace {
+
+// The size an entry holds, with `in` left at its first row; nothing when the entry is not for
+// `key` or is no picture.
+std::optional<std::pair<uint32_t, uint32_t>> read_raster_head(std::ifstream& in,
+                                                              const std::string& key) {
+  if (!in) return std::nullopt;
   const std::string head = std::string(kMagic) + key + "\n";
   std::string got(head.size(), '\0');
   uint8_t dims[8];
   if (!in.read(got.data(), static_cast<std::streamsize>(got.size())) || got != head ||
       !in.read(reinterpret_cast<char*>(dims), sizeof dims))
-    return nullptr;
+    return std::nullopt;
   const uint32_t w = get_u32(dims), h = get_u32(dims + 4);
-  if (!fits_image_limit(w, h)) return nullptr;
-  std::vector<uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+  if (!fits_image_limit(w, h)) return std::nullopt;
+  return std::pair{w, h};
+}
+
+// The entry's rows, or nothing when it no longer holds a picture for `key`.
+std::vector<uint8_t> read_raster_rows(const std::filesystem::path& entry, const std::string& key) {
+  std::ifstream in(entry, std::ios::binary);
+  const auto size = read_raster_head(in, key);
+  if (!size) return {};
+  std::vector<uint8_t> pixels(static_cast<std::size_t>(size->first) * size->second * 4);
   if (!in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size())))
-    return nullptr;
-  return std::make_shared<Texture>(static_cast<int>(w), static_cast<int>(h), std::move(pixels));
+    return {};
+  return pixels;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> read_raster_entry(const std::filesystem::path& entry,
+                                           const std::string& key) {
+  std::ifstream in(entry, std::ios::binary);
+  const auto size = read_raster_head(in, key);
+  if (!size) return nullptr;
+  // Only the head is read now: the rows are read when the picture is first drawn or read.
+  in.seekg(0, std::ios::end);
+  const std::uint64_t rows = static_cast<std::uint64_t>(size->first) * size->second * 4;
+  const auto length = in.tellg();
+  const std::uint64_t head = kMagic.size() + key.size() + 1 + 8;
+  if (length < 0 || static_cast<std::uint64_t>(length) != head + rows) return nullptr;
+  return std::make_shared<Texture>(static_cast<int>(size->first), static_cast<int>(size->second),
+                                   [entry, key] { return read_raster_rows(entry, key); });
 }
 
 bool write_raster_entry(const std::filesystem::path& entry, const std::string& key,

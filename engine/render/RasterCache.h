@@ -19,7 +19,8 @@ namespace engine {
 
 // The entry format, shared with the rasters shipped with the game (ShippedRasters.h): a magic
 // line, the key text (checked on read, so a hash collision or a stale entry is a miss, never
-// wrong pixels), the size, then the RGBA rows. Null or false when the entry cannot be used.
+// wrong pixels), the size, then the RGBA rows. Null or false when the entry cannot be used. A
+// texture read from an entry holds no pixels yet: they are read from it when first needed.
 std::shared_ptr<Texture> read_raster_entry(const std::filesystem::path& entry,
                                            const std::string& key);
 bool write_raster_entry(const std::filesystem::path& entry, const std::string& key,

@@ -70,7 +70,10 @@ SdlBackend::Upload* SdlBackend::upload(const Texture& texture) {
   }
   Upload& u = *last_;
   u.last_frame = frame_;
-  if (u.texture && u.version == texture.version()) return &u;
+  if (u.texture && u.version == texture.version()) {
+    texture.release_pixels();  // a reader may have brought them back since
+    return &u;
+  }
   if (!u.texture) {
     u.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                   texture.width(), texture.height());
@@ -86,6 +89,8 @@ SdlBackend::Upload* SdlBackend::upload(const Texture& texture) {
   SDL_UpdateTexture(u.texture, nullptr, texture.pixels(), static_cast<int>(texture.pitch()));
   u.version = texture.version();
   u.opaque = all_opaque(texture);
+  // SDL holds its own copy now; a picture that can be read again from its file need not.
+  texture.release_pixels();
   return &u;
 }
 

@@ -1,6 +1,7 @@
 // SdlBackend: the drawing shared by both backends, over an SDL_Renderer. Textures are uploaded
-// lazily on first use and again when their version changes; an upload is dropped when its
-// texture is freed or nobody drew it for a while, so freed textures do not pin GPU memory.
+// lazily on first use and again when their version changes, and then let go of the pixels their
+// file can give again; an upload is dropped when its texture is freed or nobody drew it for a
+// while, so freed textures do not pin GPU memory.
 #pragma once
 
 #include <SDL.h>

@@ -73,7 +73,7 @@ bool SpriteMask::covers(Vec2 world) const {
   if (u < 0 || v < 0 || u >= s.rect.w || v >= s.rect.h) return false;
   const int tx = static_cast<int>(s.rect.x + u), ty = static_cast<int>(s.rect.y + v);
   if (tx < 0 || ty < 0 || tx >= s.texture->width() || ty >= s.texture->height()) return false;
-  return s.texture->pixel(tx, ty)[3] > alpha_cutoff * 255;
+  return s.texture->alpha(tx, ty) > alpha_cutoff * 255;
 }
 
 Rect SpriteMask::world_bounds() const {
@@ -155,7 +155,7 @@ float SpriteMasks::visible_share(const SpriteRenderer& renderer) {
   for (int j = kShareStep / 2; j < h; j += kShareStep)
     for (int i = kShareStep / 2; i < w; i += kShareStep) {
       const int tx = sx + i, ty = sy + j;
-      if (tx < 0 || ty < 0 || tx >= t.width() || ty >= t.height() || t.pixel(tx, ty)[3] < 128)
+      if (tx < 0 || ty < 0 || tx >= t.width() || ty >= t.height() || t.alpha(tx, ty) < 128)
         continue;
       ++solid;
       const Vec2 p{map.base.x + i * map.step_i.x + j * map.step_j.x,
@@ -184,12 +184,15 @@ void SpriteMasks::apply(const SpriteRenderer& renderer, const Sprite& s, const T
     const int sx = static_cast<int>(src.x), sy = static_cast<int>(src.y);
     auto copy = std::make_shared<Texture>(w, h);
     uint8_t* out = copy->mutable_pixels();
+    // The picture's pixels come back for the cut and stay while it is cut (a moving cut reads no
+    // file each frame); drawn whole again, it lets them go.
+    const uint8_t* pixels = texture->pixels();
     for (int j = 0; j < h; ++j)
       for (int i = 0; i < w; ++i) {
         const int tx = sx + i, ty = sy + j;
         if (tx < 0 || ty < 0 || tx >= texture->width() || ty >= texture->height()) continue;
         const uint8_t* in =
-            texture->pixels() +
+            pixels +
             (static_cast<std::size_t>(ty) * texture->width() + static_cast<std::size_t>(tx)) * 4;
         uint8_t* px = out + (static_cast<std::size_t>(j) * w + static_cast<std::size_t>(i)) * 4;
         std::copy(in, in + 4, px);

@@ -12,7 +12,7 @@ namespace {
 std::atomic<uint64_t> next_font_id{1};
 
 // The sfnt versions of TrueType, OpenType and font collections.
-bool looks_like_font(const std::vector<uint8_t>& b) {
+bool looks_like_font(const std::string& b) {
   if (b.size() < 12) return false;
   static const uint8_t kTags[][4] = {
       {0x00, 0x01, 0x00, 0x00}, {'O', 'T', 'T', 'O'}, {'t', 'r', 'u', 'e'}, {'t', 't', 'c', 'f'}};
@@ -23,15 +23,14 @@ bool looks_like_font(const std::vector<uint8_t>& b) {
 
 }  // namespace
 
-Font::Font(std::vector<uint8_t> bytes, std::string file)
+Font::Font(std::string bytes, std::string file)
     : bytes_(std::move(bytes)), id_(next_font_id.fetch_add(1)) {
   path = std::move(file);
 }
 
 std::shared_ptr<Font> Font::decode(const nlohmann::json& description, const std::string& root) {
   const std::string file = asset_file_of(description, "a font");
-  const std::string text = read_asset_file(asset_full_path(root, file), file, kMaxFileBytes);
-  std::vector<uint8_t> bytes(text.begin(), text.end());
+  std::string bytes = read_asset_file(asset_full_path(root, file), file, kMaxFileBytes);
   if (!looks_like_font(bytes)) throw AssetError(file + ": not a TrueType or OpenType font");
   return std::make_shared<Font>(std::move(bytes), file);
 }

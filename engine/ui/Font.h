@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -20,8 +19,9 @@ class Font : public Asset {
   static constexpr const char* kBold = "fonts/DejaVuSans-Bold.ttf";
   static constexpr std::uintmax_t kMaxFileBytes = 32u << 20;
 
-  Font(std::vector<uint8_t> bytes, std::string file);
-  const std::vector<uint8_t>& bytes() const { return bytes_; }
+  // The file's bytes as read, kept as they are: the faces read from them.
+  Font(std::string bytes, std::string file);
+  const std::string& bytes() const { return bytes_; }
   uint64_t id() const { return id_; }
 
   // A path string or {"file": path}. Throws AssetError naming the file when it is missing or is
@@ -29,7 +29,7 @@ class Font : public Asset {
   static std::shared_ptr<Font> decode(const nlohmann::json& description, const std::string& root);
 
  private:
-  std::vector<uint8_t> bytes_;
+  std::string bytes_;
   uint64_t id_;
 };
 

@@ -117,6 +117,7 @@ TEST_F(Clips, EveryShippedSoundDecodes) {
     EXPECT_NO_THROW(clip = load(rel)) << rel;
     if (clip) {
       EXPECT_GT(clip->length(), 0.01) << rel;
+      EXPECT_EQ(clip->frames(), decode(rel)->frames()) << rel;  // length alone, as decoded
     }
   }
   EXPECT_GT(seen, 0);
@@ -172,6 +173,43 @@ TEST(ClipBytes, SampleRatesOutsideTheSupportedRangeAreErrors) {
     EXPECT_EQ(engine::decode_wav(pcm_wav(samples, rate, 1), "edge.wav")->frames(),
               static_cast<std::size_t>(std::llround(64.0 * 44100 / rate)))
         << rate;
+}
+
+// A game without sound keeps only the length, worked out without converting a sample; it must
+// be the very length the converted samples have, at every rate and across many converter pieces.
+TEST(ClipBytes, TheLengthAloneIsTheLengthOfTheConvertedSamples) {
+  for (uint32_t rate : {8000u, 11025u, 22050u, 44100u, 48000u, 96000u, 192000u})
+    for (uint16_t channels : {uint16_t{1}, uint16_t{2}})
+      for (std::size_t frames :
+           {std::size_t{0}, std::size_t{1}, std::size_t{777}, std::size_t{100003}}) {
+        std::vector<int16_t> samples(frames * channels);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+          samples[i] = static_cast<int16_t>(8000 * std::sin(0.01 * static_cast<double>(i)));
+        const auto wav = pcm_wav(samples, rate, channels);
+        const auto full = engine::decode_wav(wav, "full.wav");
+        const auto length = engine::decode_wav_length(wav.data(), wav.size(), "length.wav");
+        EXPECT_EQ(length->frames(), full->frames())
+            << rate << " Hz, " << channels << " x " << frames;
+        EXPECT_EQ(full->frames(), static_cast<std::size_t>(
+                                      std::llround(static_cast<double>(frames) * 44100 / rate)))
+            << rate << " Hz, " << channels << " x " << frames;
+        EXPECT_TRUE(length->samples().empty());
+      }
+}
+
+// The converter is fed the file a piece at a time: no piece may be lost, doubled or reordered.
+TEST(ClipBytes, ALongMonoFileBecomesEverySampleOnBothChannels) {
+  std::vector<int16_t> samples(300001);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<int16_t>(static_cast<int>(i % 65536) - 32768);
+  const auto clip = engine::decode_wav(pcm_wav(samples, 44100, 1), "ramp.wav");
+  ASSERT_EQ(clip->frames(), samples.size());
+  std::size_t wrong = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const float want = samples[i] / 32768.0f;
+    wrong += clip->samples()[2 * i] != want || clip->samples()[2 * i + 1] != want;
+  }
+  EXPECT_EQ(wrong, 0u);
 }
 
 TEST(ClipBytes, ASoundLongerThanTenMinutesIsAnError) {

@@ -17,12 +17,12 @@
 #include "engine/ui/Button.h"
 #include "shell/sound/SoundManager.h"
 
-int32_t Main_Page_Rok::popup_value = 0;
+engine::PerGame<int32_t> Main_Page_Rok::popup_value{0};
 
 void Main_Page_Rok::start() {
   IsExit = false;
   if (AssignAdIds_Zel* ads = AssignAdIds_Zel::instance) ads->ShowBanner();
-  ++popup_value;
+  popup_value = popup_value + 1;
   ispopup = true;
   set_privacy_button(true);
   Load_PopUp();

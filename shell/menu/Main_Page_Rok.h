@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/PerGame.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ class Main_Page_Rok : public engine::Component {
   static constexpr float kExitPopupSeconds = 1;
 
   // Main-menu visits since the last rate-us panel, for the whole run (never stored).
-  static int32_t popup_value;
+  static engine::PerGame<int32_t> popup_value;
 
   engine::Ref<engine::Object> Rate_us;
   engine::Ref<engine::Object> Exit;

@@ -24,7 +24,6 @@
 #include "app/StateDump.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderSystem.h"
-#include "shell/menu/Main_Page_Rok.h"
 #include "tests/shell/scenes/ShellGame.h"
 #include "tests/support/LogLines.h"
 #include "tests/support/Screens.h"
@@ -65,7 +64,6 @@ class ShellFlow : public ::testing::Test {
     options_.seed = 1;
     options_.config = app::resolve_default_path("config/test.json");
     options_.data_dir = temp_ / "data";
-    Main_Page_Rok::popup_value = 0;
   }
   ~ShellFlow() override {
     game_.reset();  // closes the store and the log before their directory goes

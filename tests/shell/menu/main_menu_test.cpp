@@ -16,7 +16,6 @@ namespace {
 
 class Menu : public ::testing::Test {
  protected:
-  Menu() { Main_Page_Rok::popup_value = 0; }  // a fresh launch
 
   AssignAdIds_Zel& add_ad_manager() {
     engine::Object& o = g.game().world().create("AdManager");
@@ -62,7 +61,7 @@ TEST_F(Menu, ShowsTheRateUsPanelOnEveryFourthVisitOfARun) {
     visit();
     EXPECT_EQ(rate_us_shown(), v % 4 == 0) << "visit " << v;
   }
-  EXPECT_EQ(Main_Page_Rok::popup_value, 1);
+  EXPECT_EQ(Main_Page_Rok::popup_value.get(), 1);
 }
 
 struct BackKeyCase {

@@ -55,6 +55,11 @@ void Input::queue_key_up(int code) {
   queue_.push_back({Kind::KeyUp, {}, code});
 }
 
+void Input::take_key(int code) {
+  down_now_.erase(code);
+  held_keys_.erase(code);
+}
+
 void Input::set_focus(bool focused) {
   queue_.push_back({Kind::Focus, {}, 0, focused});
 }

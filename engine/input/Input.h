@@ -66,6 +66,9 @@ class Input final : public Subsystem {
   bool key_down(int code) const { return down_now_.contains(code); }
   bool key_up(int code) const { return up_now_.contains(code); }
   bool key_held(int code) const { return held_keys_.contains(code); }
+  // The press of `code` was acted on (the back key clicked a back button): for the rest of the
+  // frame it is not down, and its release is not reported, so nothing else acts on it as well.
+  void take_key(int code);
 
   bool focused() const { return focused_; }
 

@@ -165,6 +165,7 @@ void UiSystem::input() {
   for (Button* button : game_.world().find_components<Button>()) {
     if (!button->back_key() || !reachable(*button)) continue;
     game_.log().info("back key: " + button->object().path());
+    input->take_key(kKeyBack);
     game_.guard(button, "backKey", [button] { button->click(); });
     return;
   }

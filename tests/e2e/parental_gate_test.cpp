@@ -84,6 +84,37 @@ TEST_F(MenuLinks, AWrongNumberOpensNothing) {
   EXPECT_EQ(app::current_scene(t.game()).name, "Main_Menu");
 }
 
+// The back key shuts what a grown-up opened, and only that: the menu's own answer to it (the
+// rate-us or exit panel) is for the plain menu.
+TEST_F(MenuLinks, TheBackKeyShutsTheCheckOrTheCornerAndNothingElse) {
+  const auto menu_panel_up = [&] {
+    return t.find("/Canvas/MenuPanels/RateUsPopup")->active_in_hierarchy() ||
+           t.find("/Canvas/MenuPanels/ExitPopup")->active_in_hierarchy();
+  };
+  t.tap("/Canvas/GrownUpsButton");
+  t.step();
+  ASSERT_TRUE(gate->showing());
+  t.key_back();
+  t.advance(0.5);
+  EXPECT_FALSE(gate->showing());
+  EXPECT_FALSE(corner_open());
+  EXPECT_FALSE(menu_panel_up()) << "the back key shut the check and opened a menu panel as well";
+
+  open_corner();
+  t.key_back();
+  t.advance(0.5);
+  EXPECT_FALSE(corner_open());
+  EXPECT_FALSE(menu_panel_up()) << "the back key shut the corner and opened a menu panel as well";
+
+  // On the plain menu the back key still reaches the menu (whose first press after the privacy
+  // panel only closes what it thinks is up).
+  for (int press = 0; press < 2 && !menu_panel_up(); ++press) {
+    t.key_back();
+    t.advance(0.5);
+  }
+  EXPECT_TRUE(menu_panel_up()) << "on the plain menu the back key no longer opens the menu's panel";
+}
+
 TEST(TestConfiguration, LeavesLinksUngated) {
   test::TestGame t;
   EXPECT_FALSE(t.game().links().gated());

@@ -16,7 +16,6 @@ namespace {
 
 class Menu : public ::testing::Test {
  protected:
-
   AssignAdIds_Zel& add_ad_manager() {
     engine::Object& o = g.game().world().create("AdManager");
     o.set_active(false);

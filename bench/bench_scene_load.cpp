@@ -134,9 +134,13 @@ void BM_InstantiateGrowth(benchmark::State& state) {
   state.SetComplexityN(n);
   state.SetItemsProcessed(state.iterations() * n);
 }
+// Up to what a scene file within the reader's size limit holds (about 40,000 such objects).
 BENCHMARK(BM_InstantiateGrowth)
-    ->RangeMultiplier(10)
-    ->Range(10, 10000)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 

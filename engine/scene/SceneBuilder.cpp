@@ -1,6 +1,6 @@
 #include "engine/scene/SceneBuilder.h"
 
-#include <map>
+#include <unordered_map>
 
 #include "engine/core/Game.h"
 #include "engine/core/Reflection.h"
@@ -35,7 +35,7 @@ class BuildContext final : public LoadContext {
 
   const TypeRegistry& types() const override { return game_.types(); }
 
-  std::map<const SceneNode*, Object*> objects;
+  std::unordered_map<const SceneNode*, Object*> objects;
 
  private:
   Object* object_at(const std::string& path) {

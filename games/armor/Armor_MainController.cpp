@@ -1,6 +1,5 @@
 #include "games/armor/Armor_MainController.h"
 
-#include <array>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -82,19 +81,6 @@ void Armor_MainController::write_state(nlohmann::json& out) const {
   out["_partsCount2"] = _partsCount2;
   out["_partsCount3"] = _partsCount3;
   out["isblack"] = isblack;
-}
-
-int32_t& Armor_MainController::parts_count(int group) {
-  const std::array<int32_t*, 4> counts{&_partsCount, &_partsCount1, &_partsCount2, &_partsCount3};
-  return *counts.at(static_cast<std::size_t>(group));
-}
-
-engine::Routine<> Armor_MainController::parts_placed(int group) {
-  using Phase = engine::Routine<> (Armor_MainController::*)();
-  static constexpr std::array<Phase, 4> kPhases{
-      &Armor_MainController::OnClickPartsCount, &Armor_MainController::OnClickPartsCount1,
-      &Armor_MainController::OnClickPartsCount2, &Armor_MainController::OnClickPartsCount3};
-  return (this->*kPhases.at(static_cast<std::size_t>(group)))();
 }
 
 void Armor_MainController::register_type(engine::TypeRegistry& types) {

@@ -21,7 +21,7 @@ class TypeRegistry;
 }  // namespace engine
 
 // Counts the scene's placed pieces.
-class Armor_MainController : public engine::Component, public PartsController {
+class Armor_MainController : public engine::Component, public FourPartGroups<Armor_MainController> {
  public:
   static constexpr const char* kInstanceName = "Armor_MainController";
   // Phases 1 to 3: where the robot slides (world units) once each is done.
@@ -65,8 +65,6 @@ class Armor_MainController : public engine::Component, public PartsController {
   engine::Routine<> OnClickPartsCount2();  // phase 1
   engine::Routine<> OnClickPartsCount3();  // phase 4
 
-  int32_t& parts_count(int group) override;
-  engine::Routine<> parts_placed(int group) override;
   // The finale, started on the controller by phase 4.
   engine::Routine<> LoadStage();
 

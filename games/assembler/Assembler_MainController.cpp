@@ -1,6 +1,5 @@
 #include "games/assembler/Assembler_MainController.h"
 
-#include <array>
 #include <string>
 
 #include "ads/config/AssignAdIds_Zel.h"
@@ -86,19 +85,6 @@ engine::Routine<> Assembler_MainController::changepose() {
   engine::ref_at(stage, 1, "stage").set_active(true);
   engine::ref_at(Drag_Stage, 2, "Drag_Stage").set_active(true);
   engine::ref_at(Drag_Stage, 3, "Drag_Stage").set_active(true);
-}
-
-int32_t& Assembler_MainController::parts_count(int group) {
-  const std::array<int32_t*, 4> counts{&_partsCount, &_partsCount1, &_partsCount2, &_partsCount3};
-  return *counts.at(static_cast<std::size_t>(group));
-}
-
-engine::Routine<> Assembler_MainController::parts_placed(int group) {
-  using Phase = engine::Routine<> (Assembler_MainController::*)();
-  static constexpr std::array<Phase, 4> kPhases{
-      &Assembler_MainController::OnClickPartsCount, &Assembler_MainController::OnClickPartsCount1,
-      &Assembler_MainController::OnClickPartsCount2, &Assembler_MainController::OnClickPartsCount3};
-  return (this->*kPhases.at(static_cast<std::size_t>(group)))();
 }
 
 engine::ParticleSystem& Assembler_MainController::hit_effect() {

@@ -21,7 +21,7 @@ class TypeRegistry;
 
 // Counts the scene's placed parts and keeps its placement effects.
 class Assembler_MainController : public engine::Component,
-                                 public PartsController,
+                                 public FourPartGroups<Assembler_MainController>,
                                  public PlacementEffects {
  public:
   static constexpr const char* kInstanceName = "Assembler_MainController";
@@ -71,8 +71,6 @@ class Assembler_MainController : public engine::Component,
   engine::Routine<> OnClickPartsCount2();
   engine::Routine<> OnClickPartsCount3();
 
-  int32_t& parts_count(int group) override;
-  engine::Routine<> parts_placed(int group) override;
   engine::ParticleSystem& hit_effect() override;
   engine::Object& hint() override;
   engine::Object& follow_effect() override;

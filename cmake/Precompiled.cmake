@@ -16,7 +16,7 @@ set(RW_PCH_PRODUCT_HEADERS
   <unordered_set> <utility> <variant> <vector>)
 
 # rw_test_options(TARGET): a test program's own code is glue around the code it tests, which keeps
-# the build's optimisation in its libraries; -O1 compiles it in two thirds of the time -O3 takes
+# the build's optimisation in its libraries; -O1 compiles it in about 70% of the time -O3 takes
 # (and is what AddressSanitizer advises for the sanitizer build). A Debug build stays at -O0.
 function(rw_test_options target)
   target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)

@@ -65,7 +65,6 @@ class IronSource {
   // audience is children.
   void set_meta_data(const std::string& key, const std::string& value);
   static constexpr const char* kChildDirectedKey = "is_child_directed";
-  bool child_directed() const { return child_directed_; }
   // Starts the SDK with the app key; later calls are recorded and change nothing.
   void init(const std::string& app_key);
   bool initialized() const { return initialized_; }

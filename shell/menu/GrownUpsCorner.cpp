@@ -1,9 +1,9 @@
 #include "shell/menu/GrownUpsCorner.h"
-#include "engine/platform/Links.h"
 
 #include "engine/core/Game.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/Links.h"
 #include "engine/ui/ParentalGate.h"
 
 void GrownUpsCorner::Open() {

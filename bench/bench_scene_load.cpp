@@ -134,7 +134,7 @@ void BM_InstantiateGrowth(benchmark::State& state) {
   state.SetComplexityN(n);
   state.SetItemsProcessed(state.iterations() * n);
 }
-// Up to what a scene file within the reader's size limit holds (about 40,000 such objects).
+// Up to 30,000 objects: a scene file of 100,000 such objects is past the reader's 16 MB limit.
 BENCHMARK(BM_InstantiateGrowth)
     ->Arg(10)
     ->Arg(100)
